@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need. Safe to run again: it only adds what is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
+  libbrotli-dev libsodium-dev libjpeg-dev libpng-dev nlohmann-json3-dev
+  libxcb1-dev libxcb-randr0-dev libxcb-composite0-dev
+  libgtest-dev googletest minisign
+  xvfb xauth x11-utils openbox
+  chromium nodejs npm
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# A machine may already carry its own Node.js; the Debian one is only needed when there is none.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  missing=("${missing[@]/nodejs/}")
+  missing=("${missing[@]/npm/}")
+fi
+read -r -a missing <<< "${missing[*]}"
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
+  $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# npm ci is skipped when node_modules was installed from exactly this lock file.
+install_node_modules() {
+  local dir=$1 stamp want
+  [ -f "$dir/package-lock.json" ] || return 0
+  stamp="$dir/node_modules/.korvex-lock-sha256"
+  want=$(sha256sum "$dir/package-lock.json" | cut -d' ' -f1)
+  if [ "$(cat "$stamp" 2>/dev/null)" != "$want" ]; then
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    echo "$want" > "$stamp"
+  fi
+}
+install_node_modules web
+for dir in service; do [ -d "$dir" ] && install_node_modules "$dir"; done
+exit 0

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs every test: native unit tests, web unit tests, browser tests and the host end to end.
+# Ends with one line "N passed, N failed" and a non-zero status when anything failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+./scripts/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
+./scripts/build.sh || { echo "0 passed, 1 failed"; exit 1; }
+
+passed=0
+failed=0
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+
+add() { passed=$((passed + $1)); failed=$((failed + $2)); }
+
+echo "== native tests"
+(cd build && ctest --output-on-failure --timeout 120 -j2) | tee "$results/ctest.txt"
+total=$(grep -oE 'tests passed, [0-9]+ tests failed out of [0-9]+' "$results/ctest.txt" | grep -oE '[0-9]+' | tr '\n' ' ')
+read -r nfail nall <<< "$total"
+if [ -n "${nall:-}" ]; then add $((nall - nfail)) "$nfail"; else add 0 1; fi
+
+echo "== web unit tests"
+(cd web && npx vitest run --reporter=default --reporter=json --outputFile="$results/vitest.json")
+if [ -f "$results/vitest.json" ]; then
+  read -r p f < <(node -e 'const r=require(process.argv[1]);console.log(r.numPassedTests, r.numFailedTests + (r.numRuntimeErrorCount||0) + (r.success||r.numFailedTests?0:1))' "$results/vitest.json")
+  add "$p" "$f"
+else
+  add 0 1
+fi
+
+# node --test prints "# pass N" and "# fail N" summaries.
+run_node_tests() {
+  local name=$1; shift
+  echo "== $name"
+  (cd web && node --test --test-concurrency=1 --test-reporter=tap "$@") | tee "$results/$name.tap" | grep -E '^# (pass|fail)|^not ok|^# Subtest' || true
+  local p f
+  p=$(grep -E '^# pass ' "$results/$name.tap" | tail -1 | grep -oE '[0-9]+')
+  f=$(grep -E '^# fail ' "$results/$name.tap" | tail -1 | grep -oE '[0-9]+')
+  if [ -n "$p" ]; then add "$p" "${f:-0}"; else add 0 1; fi
+}
+
+shopt -s nullglob
+browser_tests=(web/tests/browser/*.e2e.mjs)
+if ((${#browser_tests[@]})); then
+  run_node_tests browser "${browser_tests[@]#web/}"
+fi
+host_tests=(web/tests/host/*.e2e.mjs)
+run_node_tests host "${host_tests[@]#web/}"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Plugin.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLocalServer;
+
+namespace korvex::framework {
+
+/// Keeps one running process per user session. A second start hands its arguments and working folder to
+/// the first one over a local socket and ends with exit code 0 before any window exists.
+class SingleInstancePlugin : public QObject, public Plugin {
+    Q_OBJECT
+
+public:
+    using Callback = std::function<void(Runtime&, const QStringList& args, const QString& cwd)>;
+
+    SingleInstancePlugin(QString serverName, Callback callback);
+    ~SingleInstancePlugin() override;
+
+    std::string name() const override { return "single-instance"; }
+    std::optional<int> initialize(Runtime& runtime) override;
+
+    /// Stops answering later starts, so a relaunched program becomes the new first instance.
+    void release();
+
+    static SingleInstancePlugin* instance();
+
+private:
+    void handleNewConnection();
+
+    QString m_serverName;
+    Callback m_callback;
+    QLocalServer* m_server = nullptr;
+    Runtime* m_runtime = nullptr;
+};
+
+} // namespace korvex::framework

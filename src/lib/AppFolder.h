@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace korvex {
+
+inline constexpr const char* kAppIdentifier = "com.korvex.desktop";
+inline constexpr const char* kSaltFileName = "korvex-stronghold-salt.txt";
+inline constexpr const char* kVaultFileName = "korvex-vault.hold";
+
+/// Reads an environment variable; injectable so tests can resolve folders without touching the process.
+using EnvReader = std::function<std::optional<std::string>(const char*)>;
+EnvReader processEnvironment();
+
+/// The per-user local application-data base: LOCALAPPDATA when set, else the platform's own per-user data
+/// folder. Never a shared temporary folder, where another user could create the folder first.
+std::filesystem::path localAppDataBase(const EnvReader& env = processEnvironment());
+
+/// The application's folder under that base. This one resolver serves start-up, the path interface and
+/// the vault reset, so they always agree.
+std::filesystem::path appFolder(const EnvReader& env = processEnvironment());
+
+/// Creates the folder (owner-only) with missing parents; false when it could not be made.
+bool ensureAppFolder(const std::filesystem::path& folder);
+
+/// Where the single-instance socket lives: a private per-user runtime folder.
+std::string instanceServerName(const EnvReader& env = processEnvironment());
+
+} // namespace korvex

@@ -1,0 +1,92 @@
+#include "Run.h"
+
+#include "AppContextBuilder.h"
+#include "AppFolder.h"
+#include "CommandBridge.h"
+#include "ContextThread.h"
+#include "WebViewEnvironment.h"
+#include "framework/SingleInstance.h"
+#include "framework/TerminationSignals.h"
+#include "framework/WebWindow.h"
+
+#include <QApplication>
+#include <QThreadPool>
+#include <cstdio>
+
+namespace korvex {
+
+namespace {
+constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
+constexpr int kStartupFailure = 101;
+
+int startupFailure(const char* message) {
+    std::fprintf(stderr, "%s\n", message);
+    return kStartupFailure;
+}
+} // namespace
+
+void focus_main_window(framework::Runtime& runtime, const QStringList&, const QString&) {
+    framework::WebWindow* launcher = runtime.window(QStringLiteral("main"));
+    if (!launcher)
+        return;
+    launcher->setWindowState(launcher->windowState() & ~Qt::WindowMinimized);
+    launcher->show();
+    launcher->raise();
+    launcher->activateWindow();
+}
+
+int run(int argc, char** argv) {
+    // 1. The web views read their switches when the first one is created; set them before anything else.
+    prepareWebViewEnvironment();
+
+    // 2-5. The builder's plugins, in the order they initialise.
+    framework::Runtime::Options options;
+    const std::string serverName = instanceServerName();
+    options.plugins.push_back(std::make_unique<framework::SingleInstancePlugin>(
+        QString::fromStdString(serverName), &focus_main_window));
+    // The updater and process plugins register here, after single instance.
+
+    // 6. The application folder; a failure only leaves the vault without a home.
+    const auto folder = appFolder();
+    ensureAppFolder(folder);
+    const auto saltFile = folder / kSaltFileName;
+    (void)saltFile; // the vault plugin registers here with key derivation over this salt file
+    options.dataFolder = QString::fromStdString(folder.string());
+
+    // 8. The command bridge; the sign-in command runs on the worker pool, the rest on the main thread.
+    auto bridge = std::make_shared<CommandBridge>(CommandServices{}, [](std::function<void()> task) {
+        QThreadPool::globalInstance()->start(std::move(task));
+    });
+    options.invokeHandler = [bridge](const framework::Call& call) { return bridge->handle(call); };
+
+    // 9. A set-up hook that does nothing.
+    options.setup = [](framework::Runtime&) { return true; };
+
+    // 10. The application context, on its own thread with a large stack.
+    framework::AppContext context;
+    switch (runOnThreadWithStack(kContextStackBytes, [&] { context = build_app_context(); })) {
+    case ThreadOutcome::NotCreated:
+        return startupFailure("unable to create thread with 8MiB stack");
+    case ThreadOutcome::Threw:
+        return startupFailure("the generated application context panicked during creation");
+    case ThreadOutcome::Finished:
+        break;
+    }
+    options.context = std::move(context);
+
+    // 11. Run: the scheme must be known before the application object exists.
+    try {
+        framework::Runtime::registerScheme();
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QString::fromStdString(options.context.productName));
+        QApplication::setApplicationVersion(QString::fromStdString(options.context.version));
+        framework::Runtime runtime(std::move(options));
+        framework::onTerminationRequest([&runtime] { runtime.shutDown(); });
+        return runtime.exec();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error while running korvex application: %s\n", e.what());
+        return kStartupFailure;
+    }
+}
+
+} // namespace korvex

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace korvex {
+
+/// The switches every web view starts with: media without a prompt and sound without a gesture.
+inline constexpr const char* kBrowserArgumentsVariable = "WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS";
+inline constexpr const char* kBrowserArguments =
+    "--auto-accept-camera-and-microphone-capture --autoplay-policy=no-user-gesture-required";
+
+/// Sets the browser-arguments variable, replacing any inherited value, and hands the same switches to the
+/// platform's web engine. Must run before any web view exists.
+void prepareWebViewEnvironment();
+
+/// The engine-specific translation of the switches (exposed for tests): switches the engine has no flag for
+/// are dropped, because the host grants those permissions itself.
+std::string engineFlagsFor(const std::string& browserArguments, const std::string& inherited);
+
+} // namespace korvex

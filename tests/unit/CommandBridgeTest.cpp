@@ -1,0 +1,230 @@
+#include "lib/CommandBridge.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvex;
+using framework::Resolver;
+
+namespace {
+
+struct Outcome {
+    bool settled = false;
+    bool ok = false;
+    Json value;
+};
+
+// Records what each service body was asked, so a test can prove a rejected call ran nothing.
+struct FakeServices {
+    std::vector<std::string> calls;
+    std::function<void()> pendingTask;
+
+    CommandServices services() {
+        CommandServices s;
+        s.hardwareFingerprint = [this] { calls.push_back("fingerprint"); return std::string(64, 'a'); };
+        s.setKeepAwake = [this](bool on) { calls.push_back(on ? "awake:on" : "awake:off"); return true; };
+        s.listScreenSources = [this] { calls.push_back("list"); return CommandResult::success(Json::array()); };
+        s.captureSourceThumbnail = [this](const std::string& kind, std::uint64_t id) {
+            calls.push_back("thumb:" + kind + ":" + std::to_string(id));
+            return CommandResult::failure("Unknown source kind");
+        };
+        s.startScreenCapture = [this](const std::string& kind, std::uint64_t id, std::uint32_t fps, Channel ch) {
+            calls.push_back("start:" + kind + ":" + std::to_string(id) + ":" + std::to_string(fps) + ":" +
+                            std::to_string(ch.id()));
+            return CommandResult::success(nullptr);
+        };
+        s.stopScreenCapture = [this] { calls.push_back("stop"); };
+        s.resetVault = [this] { calls.push_back("reset"); return true; };
+        s.googleSignIn = [this](const std::string& clientId) {
+            calls.push_back("google:" + clientId);
+            return CommandResult::success({{"code", "c"}, {"redirect_uri", "http://127.0.0.1:54545/callback"}});
+        };
+        return s;
+    }
+};
+
+struct Harness {
+    FakeServices fakes;
+    std::vector<std::function<void()>> workerTasks;
+    CommandBridge bridge{fakes.services(), [this](std::function<void()> task) { workerTasks.push_back(task); }};
+
+    std::pair<bool, std::shared_ptr<Outcome>> call(const std::string& name, Json args) {
+        auto outcome = std::make_shared<Outcome>();
+        Call c;
+        c.command = name;
+        c.args = std::move(args);
+        c.windowLabel = "main";
+        c.resolver = Resolver([outcome](bool ok, const std::string& payload) {
+            outcome->settled = true;
+            outcome->ok = ok;
+            outcome->value = Json::parse(payload);
+        });
+        c.openChannel = [](std::uint32_t id) { return Channel(id, [](const std::string&) { return true; }); };
+        return {bridge.handle(c), outcome};
+    }
+};
+
+Json channelHandle(std::uint32_t id) { return {{Channel::handleKey, id}}; }
+
+} // namespace
+
+TEST(CommandBridge, UnknownOrWrongCaseNamesAreNotHandled) {
+    Harness h;
+    for (const char* name : {"Set_Keep_Awake", "set_keep_awake ", "SET_KEEP_AWAKE", "start_screen", "", "quit"}) {
+        auto [handled, outcome] = h.call(name, {{"enabled", true}});
+        EXPECT_FALSE(handled) << name;
+        EXPECT_FALSE(outcome->settled) << name; // the framework answers "Command … not found", not the bridge
+    }
+    EXPECT_TRUE(h.fakes.calls.empty());
+}
+
+struct ArgCase {
+    const char* command;
+    Json args;
+    const char* error;
+
+    friend void PrintTo(const ArgCase& c, std::ostream* os) { *os << c.command << " " << c.args.dump(); }
+};
+
+class CommandBridgeArgs : public ::testing::TestWithParam<ArgCase> {};
+
+TEST_P(CommandBridgeArgs, RejectsBeforeTheBodyRuns) {
+    Harness h;
+    const auto& c = GetParam();
+    auto [handled, outcome] = h.call(c.command, c.args);
+    EXPECT_TRUE(handled);
+    ASSERT_TRUE(outcome->settled);
+    EXPECT_FALSE(outcome->ok);
+    EXPECT_EQ(outcome->value, Json(c.error));
+    EXPECT_TRUE(h.fakes.calls.empty()) << "body ran: " << h.fakes.calls.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorTexts, CommandBridgeArgs,
+    ::testing::Values(
+        ArgCase{"set_keep_awake", Json::object(),
+                "invalid args `enabled` for command `set_keep_awake`: command set_keep_awake missing required key "
+                "enabled"},
+        ArgCase{"set_keep_awake", {{"enabled", "true"}},
+                "invalid args `enabled` for command `set_keep_awake`: invalid type: string \"true\", expected a "
+                "boolean"},
+        ArgCase{"set_keep_awake", {{"enabled", 1}},
+                "invalid args `enabled` for command `set_keep_awake`: invalid type: integer `1`, expected a boolean"},
+        ArgCase{"capture_source_thumbnail", {{"id", 1}},
+                "invalid args `kind` for command `capture_source_thumbnail`: command capture_source_thumbnail "
+                "missing required key kind"},
+        ArgCase{"capture_source_thumbnail", {{"kind", "screen"}, {"id", -1}},
+                "invalid args `id` for command `capture_source_thumbnail`: invalid value: integer `-1`, expected u64"},
+        ArgCase{"capture_source_thumbnail", {{"kind", "screen"}, {"id", 1.5}},
+                "invalid args `id` for command `capture_source_thumbnail`: invalid type: floating point `1.5`, "
+                "expected u64"},
+        ArgCase{"capture_source_thumbnail", {{"kind", 7}, {"id", 1}},
+                "invalid args `kind` for command `capture_source_thumbnail`: invalid type: integer `7`, expected a "
+                "string"},
+        ArgCase{"start_screen_capture", {{"kind", "screen"}, {"id", 1}, {"fps", -1}, {"onEvent", channelHandle(1)}},
+                "invalid args `fps` for command `start_screen_capture`: invalid value: integer `-1`, expected u32"},
+        ArgCase{"start_screen_capture",
+                {{"kind", "screen"}, {"id", 1}, {"fps", 4294967296ull}, {"onEvent", channelHandle(1)}},
+                "invalid args `fps` for command `start_screen_capture`: invalid value: integer `4294967296`, "
+                "expected u32"},
+        ArgCase{"start_screen_capture", {{"kind", "screen"}, {"id", 1}, {"fps", 15}, {"onEvent", "cb"}},
+                "invalid args `onEvent` for command `start_screen_capture`: invalid type: string \"cb\", expected a "
+                "channel handle"},
+        ArgCase{"start_screen_capture", {{"kind", "screen"}, {"id", 1}, {"fps", 15}, {"onEvent", {{"id", 3}}}},
+                "invalid args `onEvent` for command `start_screen_capture`: invalid type: map, expected a channel "
+                "handle"},
+        // Arguments are read in table order: the first bad one is reported.
+        ArgCase{"start_screen_capture", {{"id", -5}, {"fps", -1}},
+                "invalid args `kind` for command `start_screen_capture`: command start_screen_capture missing "
+                "required key kind"}));
+
+TEST(CommandBridge, LargestU32IsAccepted) {
+    Harness h;
+    auto [handled, outcome] = h.call(
+        "start_screen_capture", {{"kind", "window"}, {"id", 42}, {"fps", 4294967295ull}, {"onEvent", channelHandle(9)}});
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(outcome->ok);
+    EXPECT_EQ(h.fakes.calls, std::vector<std::string>{"start:window:42:4294967295:9"});
+}
+
+TEST(CommandBridge, BodiesGetTheirArgumentsAndSettle) {
+    Harness h;
+    struct Case {
+        const char* command;
+        Json args;
+        const char* call;
+        bool ok;
+        Json value;
+    };
+    const Case cases[] = {
+        {"get_hardware_fingerprint", Json::object(), "fingerprint", true, std::string(64, 'a')},
+        {"set_keep_awake", {{"enabled", false}}, "awake:off", true, true},
+        {"list_screen_sources", Json::object(), "list", true, Json::array()},
+        {"capture_source_thumbnail", {{"kind", "tv"}, {"id", 3}}, "thumb:tv:3", false, "Unknown source kind"},
+        // Commands without arguments ignore whatever they are given.
+        {"stop_screen_capture", {{"junk", 1}}, "stop", true, nullptr},
+        {"reset_stronghold_vault", {{"path", "/etc/passwd"}}, "reset", true, true},
+    };
+    for (const auto& c : cases) {
+        h.fakes.calls.clear();
+        auto [handled, outcome] = h.call(c.command, c.args);
+        EXPECT_TRUE(handled) << c.command;
+        ASSERT_TRUE(outcome->settled) << c.command;
+        EXPECT_EQ(outcome->ok, c.ok) << c.command;
+        EXPECT_EQ(outcome->value, c.value) << c.command;
+        EXPECT_EQ(h.fakes.calls, std::vector<std::string>{c.call}) << c.command;
+    }
+}
+
+TEST(CommandBridge, SignInRunsAsAWorkerTaskThatReadsItsOwnArguments) {
+    Harness h;
+    auto [handled, outcome] = h.call("google_oauth_sign_in", {{"clientId", "abc.apps"}});
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(outcome->settled); // handed over, not run in the handler
+    ASSERT_EQ(h.workerTasks.size(), 1u);
+
+    // Other commands are answered while the sign-in waits.
+    auto [handled2, other] = h.call("set_keep_awake", {{"enabled", true}});
+    EXPECT_TRUE(other->ok);
+
+    h.workerTasks[0]();
+    EXPECT_TRUE(outcome->ok);
+    EXPECT_EQ(outcome->value["code"], "c");
+
+    auto [handled3, bad] = h.call("google_oauth_sign_in", {{"clientId", 12}});
+    EXPECT_FALSE(bad->settled);
+    h.workerTasks[1]();
+    EXPECT_EQ(bad->value, "invalid args `clientId` for command `google_oauth_sign_in`: invalid type: integer `12`, "
+                          "expected a string");
+}
+
+TEST(CommandBridge, AbsentServicesAnswerUnavailableAfterCheckingArguments) {
+    CommandBridge bridge(CommandServices{}, nullptr);
+    auto run = [&](const char* name, Json args) {
+        auto outcome = std::make_shared<Outcome>();
+        Call c;
+        c.command = name;
+        c.args = std::move(args);
+        c.resolver = Resolver([outcome](bool ok, const std::string& payload) {
+            outcome->settled = true;
+            outcome->ok = ok;
+            outcome->value = Json::parse(payload);
+        });
+        EXPECT_TRUE(bridge.handle(c));
+        return outcome;
+    };
+    EXPECT_EQ(run("set_keep_awake", {{"enabled", "true"}})->value,
+              "invalid args `enabled` for command `set_keep_awake`: invalid type: string \"true\", expected a boolean");
+    auto missing = run("get_hardware_fingerprint", Json::object());
+    EXPECT_FALSE(missing->ok);
+    EXPECT_EQ(missing->value, "command get_hardware_fingerprint is not available in this build");
+}
+
+TEST(CommandBridge, ResolverSettlesOnce) {
+    int deliveries = 0;
+    Resolver r([&](bool, const std::string&) { ++deliveries; });
+    r.resolve(1);
+    r.reject("late");
+    r.resolve(2);
+    EXPECT_EQ(deliveries, 1);
+    EXPECT_TRUE(r.settled());
+}

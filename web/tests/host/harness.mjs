@@ -1,0 +1,182 @@
+// Starts the real desktop host under a private X display and drives it over the DevTools protocol.
+import { spawn, spawnSync } from 'node:child_process'
+import { mkdtempSync, mkdirSync, chmodSync, rmSync, existsSync } from 'node:fs'
+import { createServer } from 'node:net'
+import { tmpdir } from 'node:os'
+import { join, resolve } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { chromium } from 'playwright-core'
+
+const repoRoot = resolve(fileURLToPath(new URL('../../..', import.meta.url)))
+export const hostBinary = process.env.KORVEX_BIN ?? join(repoRoot, 'build', 'korvex')
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms))
+
+export async function waitFor(check, { timeout = 10000, interval = 50, what = 'condition' } = {}) {
+  const start = Date.now()
+  for (;;) {
+    const value = await check()
+    if (value) return value
+    if (Date.now() - start > timeout) throw new Error(`timed out waiting for ${what}`)
+    await sleep(interval)
+  }
+}
+
+export function freePort() {
+  return new Promise((res, rej) => {
+    const srv = createServer()
+    srv.listen(0, '127.0.0.1', () => {
+      const { port } = srv.address()
+      srv.close(() => res(port))
+    })
+    srv.on('error', rej)
+  })
+}
+
+/** A private X server (and optionally a window manager, which minimising and moving need). */
+export async function startDisplay({ windowManager = false } = {}) {
+  let display
+  let xvfb
+  for (let n = 90 + Math.floor(Math.random() * 400); ; n++) {
+    if (existsSync(`/tmp/.X${n}-lock`)) continue
+    display = `:${n}`
+    xvfb = spawn('Xvfb', [display, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: 'ignore' })
+    await sleep(300)
+    if (xvfb.exitCode === null) break
+  }
+  await waitFor(() => spawnSync('xdpyinfo', ['-display', display], { stdio: 'ignore' }).status === 0, {
+    what: 'X display',
+  })
+  let wm = null
+  if (windowManager) {
+    wm = spawn('openbox', ['--sm-disable'], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' })
+    await sleep(500)
+  }
+  return {
+    display,
+    async stop() {
+      wm?.kill('SIGTERM')
+      xvfb.kill('SIGTERM')
+      await sleep(100)
+    },
+  }
+}
+
+/** Folders a host instance owns: its local data (profile, vault) and a private runtime folder. */
+export function makeHome() {
+  const root = mkdtempSync(join(tmpdir(), 'korvex-e2e-'))
+  const runtime = join(root, 'run')
+  mkdirSync(runtime)
+  chmodSync(runtime, 0o700)
+  return { root, localAppData: join(root, 'local'), runtime, remove: () => rmSync(root, { recursive: true, force: true }) }
+}
+
+export function hostEnv(display, home, extra = {}) {
+  return {
+    ...process.env,
+    DISPLAY: display,
+    LOCALAPPDATA: home.localAppData,
+    XDG_RUNTIME_DIR: home.runtime,
+    QTWEBENGINE_CHROMIUM_FLAGS: '--use-fake-device-for-media-stream',
+    ...extra,
+  }
+}
+
+/** Runs the host to completion (for starts that should hand over and exit). */
+export function runHost(env, timeout = 20000) {
+  return new Promise((res) => {
+    const child = spawn(hostBinary, [], { env, stdio: ['ignore', 'ignore', 'pipe'] })
+    let stderr = ''
+    child.stderr.on('data', (d) => (stderr += d))
+    const timer = setTimeout(() => child.kill('SIGKILL'), timeout)
+    child.on('exit', (code, signal) => {
+      clearTimeout(timer)
+      res({ code, signal, stderr })
+    })
+  })
+}
+
+/** Starts the host with remote debugging and connects to it. */
+export async function launchHost({ display, home, env = {} }) {
+  const port = await freePort()
+  const child = spawn(hostBinary, [], {
+    env: hostEnv(display, home, { KORVEX_REMOTE_DEBUGGING: `127.0.0.1:${port}`, ...env }),
+    stdio: ['ignore', 'ignore', 'pipe'],
+  })
+  let log = ''
+  child.stderr.on('data', (d) => (log += d))
+  const exited = new Promise((res) => child.on('exit', (code) => res(code)))
+  await waitFor(
+    async () => {
+      if (child.exitCode !== null) throw new Error(`host exited early (${child.exitCode}):\n${log}`)
+      try {
+        return (await fetch(`http://127.0.0.1:${port}/json/version`)).ok
+      } catch {
+        return false
+      }
+    },
+    { timeout: 20000, what: 'remote debugging port' },
+  )
+  const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true })
+  const context = browser.contexts()[0]
+
+  async function pageFor(label) {
+    return waitFor(
+      async () => {
+        for (const p of context.pages()) {
+          try {
+            const l = await p.evaluate(async () => {
+              if (!window.__KORVEX__) return null
+              await window.__KORVEX__.ready
+              return window.__KORVEX__.metadata.label
+            })
+            if (l === label) return p
+          } catch {
+            /* page still loading */
+          }
+        }
+        return null
+      },
+      { timeout: 15000, what: `window ${label}` },
+    )
+  }
+
+  return {
+    child,
+    port,
+    browser,
+    context,
+    log: () => log,
+    pageFor,
+    /** Ends the host the way the session manager would, so web storage is written out. */
+    async stop() {
+      await browser.close().catch(() => {})
+      if (child.exitCode === null) child.kill('SIGTERM')
+      const code = await Promise.race([exited, sleep(8000).then(() => 'timeout')])
+      if (code === 'timeout') child.kill('SIGKILL')
+      return code
+    },
+  }
+}
+
+/** Evaluates in the page without counting as a user gesture (Playwright's own evaluate does). */
+export async function evaluateWithoutGesture(context, page, expression) {
+  const session = await context.newCDPSession(page)
+  const { result, exceptionDetails } = await session.send('Runtime.evaluate', {
+    expression,
+    awaitPromise: true,
+    returnByValue: true,
+    userGesture: false,
+  })
+  await session.detach()
+  if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text)
+  return result.value
+}
+
+export function xprop(display, name, property) {
+  return spawnSync('xprop', ['-display', display, '-name', name, property], { encoding: 'utf8' }).stdout
+}
+
+export function xwininfo(display, name) {
+  return spawnSync('xwininfo', ['-display', display, '-name', name], { encoding: 'utf8' }).stdout
+}
