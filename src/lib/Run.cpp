@@ -5,6 +5,7 @@
 #include "CommandBridge.h"
 #include "ContextThread.h"
 #include "WebViewEnvironment.h"
+#include "fingerprint/HardwareFingerprint.h"
 #include "framework/SingleInstance.h"
 #include "framework/TerminationSignals.h"
 #include "framework/WebWindow.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QThreadPool>
 #include <cstdio>
+#include <sodium.h>
 
 namespace korvex {
 
@@ -38,6 +40,8 @@ void focus_main_window(framework::Runtime& runtime, const QStringList&, const QS
 int run(int argc, char** argv) {
     // 1. The web views read their switches when the first one is created; set them before anything else.
     prepareWebViewEnvironment();
+    if (sodium_init() < 0)
+        return startupFailure("unable to initialise the crypto library");
 
     // 2-5. The builder's plugins, in the order they initialise.
     framework::Runtime::Options options;
@@ -54,7 +58,9 @@ int run(int argc, char** argv) {
     options.dataFolder = QString::fromStdString(folder.string());
 
     // 8. The command bridge; the sign-in command runs on the worker pool, the rest on the main thread.
-    auto bridge = std::make_shared<CommandBridge>(CommandServices{}, [](std::function<void()> task) {
+    CommandServices services;
+    services.hardwareFingerprint = [] { return fingerprint::hardwareFingerprint(fingerprint::systemIdentity()); };
+    auto bridge = std::make_shared<CommandBridge>(std::move(services), [](std::function<void()> task) {
         QThreadPool::globalInstance()->start(std::move(task));
     });
     options.invokeHandler = [bridge](const framework::Call& call) { return bridge->handle(call); };
