@@ -7,6 +7,7 @@
 #include "WebViewEnvironment.h"
 #include "fingerprint/HardwareFingerprint.h"
 #include "framework/SingleInstance.h"
+#include "framework/plugins/ProcessPlugin.h"
 #include "framework/TerminationSignals.h"
 #include "framework/WebWindow.h"
 
@@ -48,7 +49,8 @@ int run(int argc, char** argv) {
     const std::string serverName = instanceServerName();
     options.plugins.push_back(std::make_unique<framework::SingleInstancePlugin>(
         QString::fromStdString(serverName), &focus_main_window));
-    // The updater and process plugins register here, after single instance.
+    // The updater plugin registers here, after single instance.
+    options.plugins.push_back(std::make_unique<framework::ProcessPlugin>());
 
     // 6. The application folder; a failure only leaves the vault without a home.
     const auto folder = appFolder();

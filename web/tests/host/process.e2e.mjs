@@ -1,0 +1,65 @@
+// The process interface: exit with a code, and relaunch into exactly one new instance.
+import { after, before, describe, test } from 'node:test'
+import assert from 'node:assert/strict'
+import { readdirSync, readFileSync } from 'node:fs'
+import { launchHost, makeHome, sleep, startDisplay, waitFor } from './harness.mjs'
+
+/** Host processes (not their web-engine helpers) started with this home's data folder. */
+function hostPidsFor(home) {
+  const pids = []
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue
+    try {
+      const exe = readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0')[0]
+      if (!exe.endsWith('/korvex')) continue
+      if (readFileSync(`/proc/${entry}/environ`, 'utf8').includes(`LOCALAPPDATA=${home.localAppData}\0`))
+        pids.push(Number(entry))
+    } catch {}
+  }
+  return pids
+}
+
+describe('process control', () => {
+  let display, home
+
+  before(async () => {
+    display = await startDisplay()
+    home = makeHome()
+  })
+
+  after(async () => {
+    for (const pid of hostPidsFor(home)) process.kill(pid, 'SIGTERM')
+    await display?.stop()
+    home?.remove()
+  })
+
+  test('exit ends the program with the code asked for', async () => {
+    for (const code of [0, 3]) {
+      const host = await launchHost({ display: display.display, home })
+      const main = await host.pageFor('main')
+      const exited = new Promise((r) => host.child.on('exit', (c) => r(c)))
+      main.evaluate((c) => window.__KORVEX__.invoke('plugin:process|exit', { code: c }), code).catch(() => {})
+      assert.equal(await exited, code)
+      await host.browser.close().catch(() => {})
+    }
+  })
+
+  test('relaunch leaves exactly one new instance', async () => {
+    const host = await launchHost({ display: display.display, home })
+    const main = await host.pageFor('main')
+    const oldPid = host.child.pid
+    const exited = new Promise((r) => host.child.on('exit', (c) => r(c)))
+    main.evaluate(() => window.__KORVEX__.invoke('plugin:process|restart')).catch(() => {})
+    assert.equal(await exited, 0)
+    await host.browser.close().catch(() => {})
+    const pids = await waitFor(() => {
+      const p = hostPidsFor(home)
+      return p.length ? p : null
+    }, { what: 'the relaunched host' })
+    await sleep(1500) // a second instance, had one started, would have shown up by now
+    const now = hostPidsFor(home)
+    assert.equal(now.length, 1, `instances: ${now}`)
+    assert.notEqual(now[0], oldPid)
+    assert.deepEqual(now, pids)
+  })
+})
