@@ -4,7 +4,9 @@
 #include "AppFolder.h"
 #include "CommandBridge.h"
 #include "ContextThread.h"
+#include "VaultReset.h"
 #include "WebViewEnvironment.h"
+#include "google_auth/GoogleSignIn.h"
 #include "fingerprint/HardwareFingerprint.h"
 #include "framework/SingleInstance.h"
 #include "framework/plugins/ProcessPlugin.h"
@@ -62,6 +64,14 @@ int run(int argc, char** argv) {
     // 8. The command bridge; the sign-in command runs on the worker pool, the rest on the main thread.
     CommandServices services;
     services.hardwareFingerprint = [] { return fingerprint::hardwareFingerprint(fingerprint::systemIdentity()); };
+    services.resetVault = [folder] { return reset_stronghold_vault(folder); };
+    services.googleSignIn = [](const std::string& clientId) {
+        auto outcome = google_auth::run_loopback_sign_in(clientId, google_auth::systemPlatform());
+        if (auto* error = std::get_if<std::string>(&outcome))
+            return CommandResult::failure(*error);
+        const auto& ok = std::get<google_auth::SignInResult>(outcome);
+        return CommandResult::success({{"code", ok.code}, {"redirect_uri", ok.redirectUri}});
+    };
     auto bridge = std::make_shared<CommandBridge>(std::move(services), [](std::function<void()> task) {
         QThreadPool::globalInstance()->start(std::move(task));
     });

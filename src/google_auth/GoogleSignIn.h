@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace korvex::google_auth {
+
+struct SignInResult {
+    std::string code;
+    std::string redirectUri;
+};
+
+/// One accepted connection of the loopback listener.
+class LoopbackConnection {
+public:
+    virtual ~LoopbackConnection() = default;
+    /// One read of at most `maxBytes`, waiting at most `timeout`; nothing when it failed or timed out.
+    virtual std::optional<std::string> readOnce(std::size_t maxBytes, std::chrono::milliseconds timeout) = 0;
+    virtual void writeAll(const std::string& bytes) = 0;
+};
+
+/// The listener on the loopback address; closed when destroyed.
+class LoopbackListener {
+public:
+    virtual ~LoopbackListener() = default;
+    struct Accepted {
+        std::unique_ptr<LoopbackConnection> connection; ///< null when the time ran out
+        std::string error;                             ///< set when the wait itself failed
+    };
+    virtual Accepted accept(std::chrono::milliseconds timeout) = 0;
+};
+
+/// What the sign-in needs from the platform; tests replace any of it.
+struct SignInPlatform {
+    /// Binds 127.0.0.1:port in blocking mode; the error text explains a failure ("Could not bind …").
+    std::function<std::variant<std::unique_ptr<LoopbackListener>, std::string>(int port)> listen;
+    /// Starts the system browser at the URL without waiting; an error text on failure.
+    std::function<std::optional<std::string>(const std::string& url)> openBrowser;
+    std::function<std::string()> drawState;
+    int port = 54545;
+    std::chrono::seconds deadline{300};
+    std::chrono::seconds readTimeout{10};
+};
+
+/// The platform's own listener, browser launcher and secure random state.
+SignInPlatform systemPlatform();
+
+/// Runs Google's authorisation-code flow in the system browser with a loopback redirect. Blocks the calling
+/// thread until a valid callback arrives or the deadline passes. Result or error text.
+std::variant<SignInResult, std::string> run_loopback_sign_in(const std::string& clientId,
+                                                             const SignInPlatform& platform);
+
+} // namespace korvex::google_auth

@@ -1,0 +1,123 @@
+// Loopback listener and browser launcher over POSIX sockets and posix_spawn.
+#include "GoogleSignIn.h"
+#include "OAuthText.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace korvex::google_auth {
+
+namespace {
+
+std::string systemError(int err) { return std::strerror(err); }
+
+class PosixConnection : public LoopbackConnection {
+public:
+    explicit PosixConnection(int fd) : m_fd(fd) {}
+    ~PosixConnection() override { ::close(m_fd); }
+
+    std::optional<std::string> readOnce(std::size_t maxBytes, std::chrono::milliseconds timeout) override {
+        timeval tv{};
+        tv.tv_sec = timeout.count() / 1000;
+        tv.tv_usec = (timeout.count() % 1000) * 1000;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        std::string buffer(maxBytes, '\0');
+        const ssize_t n = ::recv(m_fd, buffer.data(), buffer.size(), 0);
+        if (n < 0)
+            return std::nullopt;
+        buffer.resize(std::size_t(n));
+        return buffer;
+    }
+
+    void writeAll(const std::string& bytes) override {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            sent += std::size_t(n);
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+class PosixListener : public LoopbackListener {
+public:
+    explicit PosixListener(int fd) : m_fd(fd) {}
+    ~PosixListener() override { ::close(m_fd); }
+
+    Accepted accept(std::chrono::milliseconds timeout) override {
+        pollfd pfd{m_fd, POLLIN, 0};
+        int rc;
+        do {
+            rc = ::poll(&pfd, 1, int(std::min<long long>(timeout.count(), INT32_MAX)));
+        } while (rc < 0 && errno == EINTR);
+        if (rc < 0)
+            return {nullptr, systemError(errno)};
+        if (rc == 0)
+            return {nullptr, {}};
+        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return {nullptr, systemError(errno)};
+        return {std::make_unique<PosixConnection>(fd), {}};
+    }
+
+private:
+    int m_fd;
+};
+
+std::variant<std::unique_ptr<LoopbackListener>, std::string> listenLoopback(int port) {
+    const std::string where = "127.0.0.1:" + std::to_string(port);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return "Could not bind " + where + " — " + systemError(errno);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(std::uint16_t(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return "Could not bind " + where + " — " + systemError(err);
+    }
+    return std::unique_ptr<LoopbackListener>(std::make_unique<PosixListener>(fd));
+}
+
+// The URL travels as one argument to the desktop's opener; no shell ever sees it.
+std::optional<std::string> openInBrowser(const std::string& url) {
+    const std::string program = "xdg-open";
+    std::string urlArg = url;
+    char* argv[] = {const_cast<char*>(program.c_str()), urlArg.data(), nullptr};
+    pid_t pid;
+    const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0)
+        return systemError(rc);
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach(); // reaped in the background, never awaited
+    return std::nullopt;
+}
+
+} // namespace
+
+SignInPlatform systemPlatform() {
+    SignInPlatform p;
+    p.listen = listenLoopback;
+    p.openBrowser = openInBrowser;
+    p.drawState = [] { return randomState(24); };
+    return p;
+}
+
+} // namespace korvex::google_auth
