@@ -7,6 +7,7 @@
 #include "VaultReset.h"
 #include "WebViewEnvironment.h"
 #include "google_auth/GoogleSignIn.h"
+#include "power/KeepAwake.h"
 #include "fingerprint/HardwareFingerprint.h"
 #include "framework/SingleInstance.h"
 #include "framework/plugins/ProcessPlugin.h"
@@ -64,6 +65,7 @@ int run(int argc, char** argv) {
     // 8. The command bridge; the sign-in command runs on the worker pool, the rest on the main thread.
     CommandServices services;
     services.hardwareFingerprint = [] { return fingerprint::hardwareFingerprint(fingerprint::systemIdentity()); };
+    services.setKeepAwake = &power::set_keep_awake;
     services.resetVault = [folder] { return reset_stronghold_vault(folder); };
     services.googleSignIn = [](const std::string& clientId) {
         auto outcome = google_auth::run_loopback_sign_in(clientId, google_auth::systemPlatform());

@@ -73,6 +73,11 @@ describe('desktop host', () => {
       ok: false,
       error: 'invalid args `enabled` for command `set_keep_awake`: invalid type: string "true", expected a boolean',
     })
+    assert.deepEqual(await call(main, 'set_keep_awake', { enabled: true }), { ok: true, value: true })
+    assert.deepEqual(await call(main, 'set_keep_awake', { enabled: false }), { ok: true, value: true })
+    const fingerprint = await call(main, 'get_hardware_fingerprint')
+    assert.equal(fingerprint.ok, true)
+    assert.match(fingerprint.value, /^([0-9a-f]{64})?$/)
     // Not granted to pages: resizing or retitling windows.
     const refused = await call(main, 'plugin:window|set_size', { width: 10, height: 10 })
     assert.equal(refused.ok, false)

@@ -1,0 +1,78 @@
+#include "power/KeepAwake.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+#include <vector>
+
+using namespace korvex::power;
+
+namespace {
+struct Recorder {
+    std::mutex mutex;
+    std::vector<std::string> calls;
+    std::vector<std::string> threadNames;
+};
+
+class FakePower : public PowerRequests {
+public:
+    explicit FakePower(Recorder& r) : m_r(r) {}
+    void holdAwake() override { note("hold"); }
+    void release() override { note("release"); }
+
+private:
+    void note(const char* what) {
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        std::lock_guard lock(m_r.mutex);
+        m_r.calls.push_back(what);
+        m_r.threadNames.push_back(name);
+    }
+    Recorder& m_r;
+};
+
+std::vector<std::string> waitForCalls(Recorder& r, std::size_t n) {
+    for (int i = 0; i < 200; ++i) {
+        {
+            std::lock_guard lock(r.mutex);
+            if (r.calls.size() >= n)
+                return r.calls;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::lock_guard lock(r.mutex);
+    return r.calls;
+}
+} // namespace
+
+TEST(KeepAwake, RequestsApplyInOrderOnTheNamedWorker) {
+    Recorder r;
+    {
+        KeepAwakeWorker worker(std::make_unique<FakePower>(r));
+        // A release as the very first request still reaches the OS; repeated holds are each applied.
+        for (bool enabled : {false, true, true, false, true})
+            EXPECT_TRUE(worker.send(enabled));
+        EXPECT_EQ(waitForCalls(r, 5), (std::vector<std::string>{"release", "hold", "hold", "release", "hold"}));
+    }
+    for (const auto& name : r.threadNames)
+        EXPECT_EQ(name, "korvex-power-wo");
+}
+
+TEST(KeepAwake, ManySendersNeverLoseARequest) {
+    Recorder r;
+    KeepAwakeWorker worker(std::make_unique<FakePower>(r));
+    std::vector<std::thread> windows;
+    for (int w = 0; w < 4; ++w)
+        windows.emplace_back([&] {
+            for (int i = 0; i < 50; ++i)
+                worker.send(i % 2 == 0);
+        });
+    for (auto& t : windows)
+        t.join();
+    worker.send(false); // the last request of any window decides
+    auto calls = waitForCalls(r, 201);
+    ASSERT_EQ(calls.size(), 201u);
+    EXPECT_EQ(calls.back(), "release");
+}
