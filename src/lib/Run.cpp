@@ -4,10 +4,11 @@
 #include "AppFolder.h"
 #include "CommandBridge.h"
 #include "ContextThread.h"
-#include "VaultReset.h"
+#include "VaultPlugin.h"
 #include "WebViewEnvironment.h"
 #include "google_auth/GoogleSignIn.h"
 #include "power/KeepAwake.h"
+#include "vault/VaultReset.h"
 #include "fingerprint/HardwareFingerprint.h"
 #include "framework/SingleInstance.h"
 #include "framework/plugins/ProcessPlugin.h"
@@ -59,14 +60,16 @@ int run(int argc, char** argv) {
     const auto folder = appFolder();
     ensureAppFolder(folder);
     const auto saltFile = folder / kSaltFileName;
-    (void)saltFile; // the vault plugin registers here with key derivation over this salt file
     options.dataFolder = QString::fromStdString(folder.string());
+
+    // 7. The encrypted vault, its key derived by Argon2 from the page's password and the salt file.
+    options.plugins.push_back(std::make_unique<VaultPlugin>(folder, saltFile));
 
     // 8. The command bridge; the sign-in command runs on the worker pool, the rest on the main thread.
     CommandServices services;
     services.hardwareFingerprint = [] { return fingerprint::hardwareFingerprint(fingerprint::systemIdentity()); };
     services.setKeepAwake = &power::set_keep_awake;
-    services.resetVault = [folder] { return reset_stronghold_vault(folder); };
+    services.resetVault = [folder] { return vault::resetVaultFile(folder); };
     services.googleSignIn = [](const std::string& clientId) {
         auto outcome = google_auth::run_loopback_sign_in(clientId, google_auth::systemPlatform());
         if (auto* error = std::get_if<std::string>(&outcome))

@@ -1,0 +1,116 @@
+#include "VaultPlugin.h"
+
+#include "framework/Invoke.h"
+
+#include <sodium.h>
+
+namespace korvex {
+
+using framework::ArgReader;
+using framework::Call;
+using framework::Json;
+
+VaultPlugin::VaultPlugin(std::filesystem::path appFolder, std::filesystem::path saltFile)
+    : m_appFolder(std::move(appFolder)), m_saltFile(std::move(saltFile)) {}
+
+vault::Vault* VaultPlugin::opened(const Call& call) {
+    ArgReader args(call);
+    const auto rid = args.u32("rid");
+    if (args.rejectIfFailed())
+        return nullptr;
+    auto it = m_vaults.find(*rid);
+    if (it == m_vaults.end()) {
+        call.resolver.reject("vault is not open");
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+namespace {
+// Vault errors name files, clients and reasons only; no password, key or value ever reaches a message.
+template <typename R> bool rejectOnError(const Call& call, const R& result) {
+    if (result)
+        return false;
+    call.resolver.reject(result.error().message);
+    return true;
+}
+} // namespace
+
+bool VaultPlugin::invoke(framework::Runtime&, const std::string& op, const Call& call) {
+    if (op == "initialize") {
+        ArgReader args(call);
+        const auto path = args.string("snapshotPath");
+        const auto password = args.string("password");
+        if (args.rejectIfFailed())
+            return true;
+        auto v = std::make_unique<vault::Vault>(m_appFolder, m_saltFile);
+        if (rejectOnError(call, v->load(*path, *password)))
+            return true;
+        const auto rid = m_nextId++;
+        m_vaults[rid] = std::move(v);
+        call.resolver.resolve(rid);
+        return true;
+    }
+    if (op != "load_client" && op != "create_client" && op != "get_store_record" && op != "save_store_record" &&
+        op != "save")
+        return false;
+
+    vault::Vault* v = opened(call);
+    if (!v)
+        return true;
+    ArgReader args(call);
+    if (op == "save") {
+        if (!rejectOnError(call, v->save()))
+            call.resolver.resolve(nullptr);
+        return true;
+    }
+    const auto client = args.string("client");
+    if (op == "load_client" || op == "create_client") {
+        if (args.rejectIfFailed())
+            return true;
+        if (!rejectOnError(call, op == "load_client" ? v->loadClient(*client) : v->createClient(*client)))
+            call.resolver.resolve(nullptr);
+        return true;
+    }
+    const auto key = args.string("key");
+    if (args.rejectIfFailed())
+        return true;
+    if (op == "get_store_record") {
+        auto record = v->get(*client, *key);
+        if (rejectOnError(call, record))
+            return true;
+        if (!*record) {
+            call.resolver.resolve(nullptr);
+            return true;
+        }
+        const auto view = (*record)->read();
+        Json bytes = Json::array();
+        for (auto b : view.bytes())
+            bytes.push_back(b);
+        call.resolver.resolve(bytes);
+        return true;
+    }
+    // save_store_record: the value arrives as an array of bytes.
+    const Json* value = call.args.contains("value") ? &call.args.at("value") : nullptr;
+    std::vector<std::uint8_t> bytes;
+    bool valid = value && value->is_array();
+    if (valid)
+        for (const auto& b : *value) {
+            if (!b.is_number_integer() || b.get<std::int64_t>() < 0 || b.get<std::int64_t>() > 255) {
+                valid = false;
+                break;
+            }
+            bytes.push_back(std::uint8_t(b.get<int>()));
+        }
+    if (!valid) {
+        call.resolver.reject("invalid args `value` for command `save_store_record`: expected an array of bytes");
+        return true;
+    }
+    const bool failed = rejectOnError(call, v->insert(*client, *key, bytes));
+    sodium_memzero(bytes.data(), bytes.size());
+    if (!failed)
+        call.resolver.resolve(nullptr);
+    return true;
+}
+
+} // namespace korvex

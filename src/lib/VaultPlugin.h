@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/Plugin.h"
+#include "vault/Vault.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace korvex {
+
+/// The encrypted vault as pages see it: open a snapshot with a password, load or create a client, read and
+/// write records of its store, save. Only these operations exist; records are never listed or removed.
+class VaultPlugin : public framework::Plugin {
+public:
+    VaultPlugin(std::filesystem::path appFolder, std::filesystem::path saltFile);
+
+    std::string name() const override { return "vault"; }
+    bool invoke(framework::Runtime& runtime, const std::string& operation, const framework::Call& call) override;
+
+private:
+    vault::Vault* opened(const framework::Call& call);
+
+    std::filesystem::path m_appFolder;
+    std::filesystem::path m_saltFile;
+    std::map<std::uint32_t, std::unique_ptr<vault::Vault>> m_vaults;
+    std::uint32_t m_nextId = 1;
+};
+
+} // namespace korvex

@@ -1,0 +1,116 @@
+#include "vault/KeyDerivation.h"
+
+#include "vault/PrivateFolder.h"
+
+#include <sodium.h>
+
+#include <cstring>
+
+namespace korvex::vault {
+
+namespace {
+
+// Limits read from a file may go up to libsodium's "moderate" preset, leaving room to raise our own cost later, and
+// no further: this caps what a forged header can make us spend before the authentication tag refuses it.
+constexpr std::uint32_t kMaxOpsLimit = 8;
+constexpr std::uint64_t kMaxMemLimit = 256ULL * 1024 * 1024;
+
+// Argon2 in libsodium takes a 16-byte salt, while the salt file holds 32 bytes. Hashing all 32 bytes down keeps
+// every bit of the file in play instead of silently ignoring half of it; the context string separates this use
+// of the salt from any other the file might ever have.
+constexpr char kSaltContext[] = "korvex vault salt v1";
+
+Unexpected<VaultError> fail(VaultError::Code code, std::string message) {
+    return Unexpected(VaultError{code, std::move(message)});
+}
+
+} // namespace
+
+// RFC 9106's second recommended Argon2id setting: 3 passes over 64 MiB. The key is derived once when the launcher
+// opens the vault, which costs about 0.13 s here; libsodium's "moderate" preset (256 MiB) quadruples both time and
+// a transient memory peak that would come on top of a ~300 MiB web-view process. The password is the browser
+// visitor id, whose strength does not improve with a costlier hash beyond this point.
+KdfLimits KdfLimits::recommended() {
+    return {3, 64ULL * 1024 * 1024};
+}
+
+KdfLimits KdfLimits::fastest() {
+    return {crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN};
+}
+
+bool KdfLimits::acceptable() const {
+    return opsLimit >= crypto_pwhash_argon2id_OPSLIMIT_MIN && opsLimit <= kMaxOpsLimit &&
+           memLimit >= crypto_pwhash_argon2id_MEMLIMIT_MIN && memLimit <= kMaxMemLimit;
+}
+
+Result<KeyDerivation::Salt, VaultError> KeyDerivation::loadOrCreateSalt(const PrivateFolder& folder,
+                                                                        const std::string& saltName) {
+    if (sodium_init() < 0) {
+        return fail(VaultError::Code::KeyDerivationFailed, "libsodium could not start");
+    }
+    // Two attempts: a concurrent first start may create the file between our read and our create.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto existing = folder.readFile(saltName, kSaltBytes);
+        if (!existing && existing.error().code == VaultError::Code::BadFormat) {
+            return fail(VaultError::Code::SaltInvalid, "the salt file " + saltName + " is too large");
+        }
+        if (!existing) {
+            return Unexpected(std::move(existing).error());
+        }
+        if (existing->has_value()) {
+            const auto& bytes = **existing;
+            if (bytes.size() != kSaltBytes) {
+                return fail(VaultError::Code::SaltInvalid,
+                            "the salt file " + saltName + " does not hold " + std::to_string(kSaltBytes) + " bytes");
+            }
+            Salt salt{};
+            std::memcpy(salt.data(), bytes.data(), kSaltBytes);
+            return salt;
+        }
+        Salt fresh{};
+        randombytes_buf(fresh.data(), fresh.size());
+        auto created = folder.createFileOnce(saltName, fresh);
+        if (!created) {
+            return Unexpected(std::move(created).error());
+        }
+        if (*created) {
+            return fresh;
+        }
+    }
+    return fail(VaultError::Code::SaltInvalid, "the salt file " + saltName + " keeps changing");
+}
+
+Result<SecureBuffer, VaultError> KeyDerivation::deriveKey(std::string_view password, const Salt& salt,
+                                                          KdfLimits limits) {
+    if (!limits.acceptable()) {
+        return fail(VaultError::Code::KeyDerivationFailed, "key derivation limits out of range");
+    }
+    if (password.size() > crypto_pwhash_argon2id_PASSWD_MAX) {
+        return fail(VaultError::Code::InvalidArgument, "the password is too long");
+    }
+    unsigned char argonSalt[crypto_pwhash_argon2id_SALTBYTES];
+    crypto_generichash(argonSalt, sizeof argonSalt, salt.data(), salt.size(),
+                       reinterpret_cast<const unsigned char*>(kSaltContext), sizeof kSaltContext - 1);
+
+    auto passwordCopy = SecureBuffer::copyOf({reinterpret_cast<const std::uint8_t*>(password.data()), password.size()});
+    auto key = SecureBuffer::allocate(kKeyBytes);
+    if (!passwordCopy || !key) {
+        return fail(VaultError::Code::OutOfMemory, "cannot allocate guarded memory");
+    }
+    int rc = 0;
+    {
+        auto pw = passwordCopy->read();
+        auto out = key->write();
+        // An empty password gives an empty span whose data() may be null; Argon2 wants a valid pointer.
+        static const char kNothing = 0;
+        const char* passwordBytes = pw.bytes().empty() ? &kNothing : reinterpret_cast<const char*>(pw.bytes().data());
+        rc = crypto_pwhash(out.bytes().data(), out.bytes().size(), passwordBytes, pw.bytes().size(), argonSalt,
+                           limits.opsLimit, static_cast<std::size_t>(limits.memLimit), crypto_pwhash_ALG_ARGON2ID13);
+    }
+    if (rc != 0) {
+        return fail(VaultError::Code::KeyDerivationFailed, "key derivation failed (out of memory?)");
+    }
+    return std::move(*key);
+}
+
+} // namespace korvex::vault
