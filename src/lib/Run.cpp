@@ -4,6 +4,7 @@
 #include "AppFolder.h"
 #include "CommandBridge.h"
 #include "ContextThread.h"
+#include "UpdaterPlugin.h"
 #include "VaultPlugin.h"
 #include "WebViewEnvironment.h"
 #include "google_auth/GoogleSignIn.h"
@@ -53,7 +54,7 @@ int run(int argc, char** argv) {
     const std::string serverName = instanceServerName();
     options.plugins.push_back(std::make_unique<framework::SingleInstancePlugin>(
         QString::fromStdString(serverName), &focus_main_window));
-    // The updater plugin registers here, after single instance.
+    options.plugins.push_back(std::make_unique<UpdaterPlugin>());
     options.plugins.push_back(std::make_unique<framework::ProcessPlugin>());
 
     // 6. The application folder; a failure only leaves the vault without a home.

@@ -2,6 +2,7 @@
 // Writes <out>/bundle.bin (the compressed blob), <out>/bundle_index.inc (the sorted entry table) and
 // <out>/manifest.inc (the manifest text, with the build's service origin applied).
 #include "framework/AssetBundle.h"
+#include "updater/MinisignEncoding.h"
 
 #include <filesystem>
 #include <fstream>
@@ -52,10 +53,19 @@ std::string cString(std::string_view s) {
 } // namespace
 
 int main(int argc, char** argv) try {
-    fs::path dist, manifestPath, outDir;
+    fs::path dist, manifestPath, outDir, pubkeyFile;
     std::string serviceOrigin;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    std::vector<std::string> endpoints;
+    bool manifestOnly = false;
+    for (int i = 1; i < argc; i += 2) {
         std::string key = argv[i];
+        if (key == "--manifest-only") {
+            manifestOnly = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc)
+            break;
         if (key == "--dist")
             dist = argv[i + 1];
         else if (key == "--manifest")
@@ -64,39 +74,52 @@ int main(int argc, char** argv) try {
             outDir = argv[i + 1];
         else if (key == "--service-origin")
             serviceOrigin = argv[i + 1];
+        else if (key == "--updater-pubkey-file") // test builds trust a throwaway key made at build time
+            pubkeyFile = argv[i + 1];
+        else if (key == "--updater-endpoint")
+            endpoints.push_back(argv[i + 1]);
     }
-    if (dist.empty() || manifestPath.empty() || outDir.empty()) {
+    if ((dist.empty() && !manifestOnly) || manifestPath.empty() || outDir.empty()) {
         std::cerr << "usage: korvex_pack --dist DIR --manifest FILE --out DIR [--service-origin URL]\n";
         return 2;
     }
-    if (!fs::exists(dist / "index.html")) {
-        std::cerr << "korvex_pack: " << (dist / "index.html") << " is missing; build the web application first\n";
-        return 1;
-    }
-
-    std::vector<PackInput> files;
-    for (const auto& item : fs::recursive_directory_iterator(dist)) {
-        if (!item.is_regular_file())
-            continue;
-        std::string rel = "/" + fs::relative(item.path(), dist).generic_string();
-        files.push_back({rel, readFile(item.path())});
-    }
-    auto packed = korvex::framework::packAssets(std::move(files));
-
     fs::create_directories(outDir);
-    writeIfChanged(outDir / "bundle.bin", std::string(packed.blob.begin(), packed.blob.end()));
+    if (!manifestOnly) {
+        if (!fs::exists(dist / "index.html")) {
+            std::cerr << "korvex_pack: " << (dist / "index.html") << " is missing; build the web application first\n";
+            return 1;
+        }
 
-    std::ostringstream index;
-    for (const auto& e : packed.entries)
-        index << "{" << cString(e.path) << "sv, " << e.offset << "u, " << e.packedSize << "u, " << e.size << "u},\n";
-    writeIfChanged(outDir / "bundle_index.inc", index.str());
+        std::vector<PackInput> files;
+        for (const auto& item : fs::recursive_directory_iterator(dist)) {
+            if (!item.is_regular_file())
+                continue;
+            std::string rel = "/" + fs::relative(item.path(), dist).generic_string();
+            files.push_back({rel, readFile(item.path())});
+        }
+        auto packed = korvex::framework::packAssets(std::move(files));
+
+        writeIfChanged(outDir / "bundle.bin", std::string(packed.blob.begin(), packed.blob.end()));
+
+        std::ostringstream index;
+        for (const auto& e : packed.entries)
+            index << "{" << cString(e.path) << "sv, " << e.offset << "u, " << e.packedSize << "u, " << e.size << "u},\n";
+        writeIfChanged(outDir / "bundle_index.inc", index.str());
+    }
 
     auto manifest = nlohmann::json::parse(readFile(manifestPath));
     if (!serviceOrigin.empty())
         manifest["serviceOrigin"] = serviceOrigin;
+    if (!pubkeyFile.empty()) {
+        const std::string pub = readFile(pubkeyFile);
+        const std::string b64 = korvex::updater::encodeBase64(
+            {reinterpret_cast<const std::uint8_t*>(pub.data()), pub.size()});
+        manifest["updater"]["pubkey"] = b64;
+    }
+    if (!endpoints.empty())
+        manifest["updater"]["endpoints"] = endpoints;
     writeIfChanged(outDir / "manifest.inc", cString(manifest.dump()) + "\n");
 
-    std::cout << "korvex_pack: " << packed.entries.size() << " files, " << packed.blob.size() << " bytes packed\n";
     return 0;
 } catch (const std::exception& e) {
     std::cerr << "korvex_pack: " << e.what() << "\n";

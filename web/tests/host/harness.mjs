@@ -97,9 +97,9 @@ export function runHost(env, timeout = 20000) {
 }
 
 /** Starts the host with remote debugging and connects to it. */
-export async function launchHost({ display, home, env = {} }) {
+export async function launchHost({ display, home, env = {}, binary = hostBinary }) {
   const port = await freePort()
-  const child = spawn(hostBinary, [], {
+  const child = spawn(binary, [], {
     env: hostEnv(display, home, { KORVEX_REMOTE_DEBUGGING: `127.0.0.1:${port}`, ...env }),
     stdio: ['ignore', 'ignore', 'pipe'],
   })

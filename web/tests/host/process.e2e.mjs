@@ -40,7 +40,7 @@ describe('process control', () => {
       const exited = new Promise((r) => host.child.on('exit', (c) => r(c)))
       main.evaluate((c) => window.__KORVEX__.invoke('plugin:process|exit', { code: c }), code).catch(() => {})
       assert.equal(await exited, code)
-      await host.browser.close().catch(() => {})
+      host.browser.close().catch(() => {}) // the browser end is gone; do not wait for the goodbye
     }
   })
 
@@ -51,7 +51,7 @@ describe('process control', () => {
     const exited = new Promise((r) => host.child.on('exit', (c) => r(c)))
     main.evaluate(() => window.__KORVEX__.invoke('plugin:process|restart')).catch(() => {})
     assert.equal(await exited, 0)
-    await host.browser.close().catch(() => {})
+    host.browser.close().catch(() => {}) // the browser end is gone; do not wait for the goodbye
     const pids = await waitFor(() => {
       const p = hostPidsFor(home)
       return p.length ? p : null

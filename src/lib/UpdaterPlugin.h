@@ -1,0 +1,45 @@
+#pragma once
+
+#include "framework/AppContext.h"
+#include "framework/Plugin.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <map>
+
+class QNetworkAccessManager;
+
+namespace korvex {
+
+/// Signed updates from the update feed: check the endpoints in order for a strictly newer release, download
+/// its package with progress events, verify its minisign signature against the configured key, and only then
+/// replace the installed program.
+class UpdaterPlugin : public QObject, public framework::Plugin {
+    Q_OBJECT
+
+public:
+    std::string name() const override { return "updater"; }
+    std::optional<int> initialize(framework::Runtime& runtime) override;
+    bool invoke(framework::Runtime& runtime, const std::string& operation, const framework::Call& call) override;
+
+private:
+    struct Pending {
+        std::string version;
+        std::string url;
+        std::string signature;
+    };
+
+    void checkEndpoint(const framework::Call& call, std::size_t index, std::string lastError);
+    void download(const framework::Call& call);
+    bool transportAllowed(const QUrl& url) const;
+
+    framework::UpdaterConfig m_config;
+    std::string m_currentVersion;
+    QString m_program;
+    QNetworkAccessManager* m_network = nullptr;
+    std::map<std::uint32_t, Pending> m_pending;
+    std::uint32_t m_nextId = 1;
+};
+
+} // namespace korvex
