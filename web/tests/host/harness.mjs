@@ -1,6 +1,6 @@
 // Starts the real desktop host under a private X display and drives it over the DevTools protocol.
 import { spawn, spawnSync } from 'node:child_process'
-import { mkdtempSync, mkdirSync, chmodSync, rmSync, existsSync } from 'node:fs'
+import { mkdtempSync, mkdirSync, chmodSync, rmSync, existsSync, readdirSync, readFileSync } from 'node:fs'
 import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
@@ -179,4 +179,19 @@ export function xprop(display, name, property) {
 
 export function xwininfo(display, name) {
   return spawnSync('xwininfo', ['-display', display, '-name', name], { encoding: 'utf8' }).stdout
+}
+
+/** Host processes (not their web-engine helpers) started with this home's data folder. */
+export function hostPidsFor(home) {
+  const pids = []
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue
+    try {
+      const exe = readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0')[0]
+      if (!exe.endsWith('/korvex')) continue
+      if (readFileSync(`/proc/${entry}/environ`, 'utf8').includes(`LOCALAPPDATA=${home.localAppData}\0`))
+        pids.push(Number(entry))
+    } catch {}
+  }
+  return pids
 }

@@ -1,23 +1,7 @@
 // The process interface: exit with a code, and relaunch into exactly one new instance.
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
-import { readdirSync, readFileSync } from 'node:fs'
-import { launchHost, makeHome, sleep, startDisplay, waitFor } from './harness.mjs'
-
-/** Host processes (not their web-engine helpers) started with this home's data folder. */
-function hostPidsFor(home) {
-  const pids = []
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue
-    try {
-      const exe = readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0')[0]
-      if (!exe.endsWith('/korvex')) continue
-      if (readFileSync(`/proc/${entry}/environ`, 'utf8').includes(`LOCALAPPDATA=${home.localAppData}\0`))
-        pids.push(Number(entry))
-    } catch {}
-  }
-  return pids
-}
+import { launchHost, makeHome, sleep, startDisplay, waitFor, hostPidsFor } from './harness.mjs'
 
 describe('process control', () => {
   let display, home

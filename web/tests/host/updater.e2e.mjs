@@ -3,10 +3,10 @@
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
-import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs'
+import { copyFileSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs'
 import { createServer } from 'node:http'
 import { dirname, join } from 'node:path'
-import { hostBinary, launchHost, makeHome, sleep, startDisplay, waitFor } from './harness.mjs'
+import { hostBinary, launchHost, makeHome, sleep, startDisplay, waitFor, hostPidsFor } from './harness.mjs'
 
 const buildDir = dirname(hostBinary)
 const testHost = join(buildDir, 'korvex_updater_test_host')
@@ -18,18 +18,6 @@ function sign(file, key, out = `${file}.minisig`) {
   return Buffer.from(readFileSync(out)).toString('base64')
 }
 
-function hostPidsFor(home) {
-  const pids = []
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue
-    try {
-      const exe = readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0')[0]
-      if (exe.endsWith('/korvex') && readFileSync(`/proc/${entry}/environ`, 'utf8').includes(`LOCALAPPDATA=${home.localAppData}\0`))
-        pids.push(Number(entry))
-    } catch {}
-  }
-  return pids
-}
 
 const check = (page) =>
   page.evaluate(() => window.__KORVEX__.invoke('plugin:updater|check').then((v) => ({ ok: true, v }), (e) => ({ ok: false, e })))
