@@ -85,6 +85,9 @@ std::variant<std::unique_ptr<LoopbackListener>, std::string> listenLoopback(int 
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return "Could not bind " + where + " — " + systemError(errno);
+    // A sign-in right after another must bind although the last connection may linger in TIME_WAIT.
+    const int reuse = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(std::uint16_t(port));

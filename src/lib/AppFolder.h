@@ -16,12 +16,13 @@ using EnvReader = std::function<std::optional<std::string>(const char*)>;
 EnvReader processEnvironment();
 
 /// The per-user local application-data base: LOCALAPPDATA when set, else the platform's own per-user data
-/// folder. Never a shared temporary folder, where another user could create the folder first.
-std::filesystem::path localAppDataBase(const EnvReader& env = processEnvironment());
+/// folder. Never a shared temporary folder, where another user could create the folder first. Nothing when
+/// the environment names no such folder at all.
+std::optional<std::filesystem::path> localAppDataBase(const EnvReader& env = processEnvironment());
 
 /// The application's folder under that base. This one resolver serves start-up, the path interface and
 /// the vault reset, so they always agree.
-std::filesystem::path appFolder(const EnvReader& env = processEnvironment());
+std::optional<std::filesystem::path> appFolder(const EnvReader& env = processEnvironment());
 
 /// Creates the folder (owner-only) with missing parents; false when it could not be made.
 bool ensureAppFolder(const std::filesystem::path& folder);

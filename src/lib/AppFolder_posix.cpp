@@ -9,23 +9,20 @@ namespace fs = std::filesystem;
 
 namespace korvex {
 
+// HOME, when the session does not set it, comes from the account database, as a login shell would set it.
 EnvReader processEnvironment() {
     return [](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
-        if (!value || !*value)
-            return std::nullopt;
-        return std::string(value);
+        if (value && *value)
+            return std::string(value);
+        if (std::string_view(name) == "HOME")
+            if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
+                return std::string(pw->pw_dir);
+        return std::nullopt;
     };
 }
 
 namespace {
-fs::path homeFolder(const EnvReader& env) {
-    if (auto home = env("HOME"))
-        return *home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return fs::path("/");
-}
 
 // A folder we may trust for a socket: ours, not a link, reachable by nobody else.
 bool isPrivateFolder(const fs::path& folder) {
@@ -35,15 +32,22 @@ bool isPrivateFolder(const fs::path& folder) {
 }
 } // namespace
 
-fs::path localAppDataBase(const EnvReader& env) {
+std::optional<fs::path> localAppDataBase(const EnvReader& env) {
     if (auto local = env("LOCALAPPDATA"))
-        return *local;
+        return fs::path(*local);
     if (auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute())
-        return *xdg;
-    return homeFolder(env) / ".local" / "share";
+        return fs::path(*xdg);
+    if (auto home = env("HOME"); home && fs::path(*home).is_absolute())
+        return fs::path(*home) / ".local" / "share";
+    return std::nullopt;
 }
 
-fs::path appFolder(const EnvReader& env) { return localAppDataBase(env) / kAppIdentifier; }
+std::optional<fs::path> appFolder(const EnvReader& env) {
+    auto base = localAppDataBase(env);
+    if (!base)
+        return std::nullopt;
+    return *base / kAppIdentifier;
+}
 
 bool ensureAppFolder(const fs::path& folder) {
     std::error_code ec;
@@ -57,9 +61,8 @@ bool ensureAppFolder(const fs::path& folder) {
 std::string instanceServerName(const EnvReader& env) {
     if (auto runtime = env("XDG_RUNTIME_DIR"); runtime && isPrivateFolder(*runtime))
         return (fs::path(*runtime) / "korvex-desktop.sock").string();
-    const fs::path folder = appFolder(env);
-    if (isPrivateFolder(folder))
-        return (folder / "instance.sock").string();
+    if (const auto folder = appFolder(env); folder && isPrivateFolder(*folder))
+        return (*folder / "instance.sock").string();
     return "korvex-desktop-" + std::to_string(getuid());
 }
 

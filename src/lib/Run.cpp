@@ -58,19 +58,23 @@ int run(int argc, char** argv) {
     options.plugins.push_back(std::make_unique<framework::ProcessPlugin>());
 
     // 6. The application folder; a failure only leaves the vault without a home.
+    // Without any home folder the windows still run, with storage kept in memory and no vault.
     const auto folder = appFolder();
-    ensureAppFolder(folder);
-    const auto saltFile = folder / kSaltFileName;
-    options.dataFolder = QString::fromStdString(folder.string());
-
-    // 7. The encrypted vault, its key derived by Argon2 from the page's password and the salt file.
-    options.plugins.push_back(std::make_unique<VaultPlugin>(folder, saltFile));
+    if (folder) {
+        ensureAppFolder(*folder);
+        options.dataFolder = QString::fromStdString(folder->string());
+        // 7. The encrypted vault, its key derived by Argon2 from the page's password and the salt file.
+        options.plugins.push_back(std::make_unique<VaultPlugin>(*folder, *folder / kSaltFileName));
+    }
 
     // 8. The command bridge; the sign-in command runs on the worker pool, the rest on the main thread.
     CommandServices services;
     services.hardwareFingerprint = [] { return fingerprint::hardwareFingerprint(fingerprint::systemIdentity()); };
     services.setKeepAwake = &power::set_keep_awake;
-    services.resetVault = [folder] { return vault::resetVaultFile(folder); };
+    services.resetVault = [] {
+        const auto current = appFolder();
+        return current ? vault::resetVaultFile(*current) : false;
+    };
     services.googleSignIn = [](const std::string& clientId) {
         auto outcome = google_auth::run_loopback_sign_in(clientId, google_auth::systemPlatform());
         if (auto* error = std::get_if<std::string>(&outcome))

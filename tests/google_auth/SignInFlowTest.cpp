@@ -138,3 +138,13 @@ TEST(SignInFlow, SetupFailures) {
         << error;
     EXPECT_EQ(std::get<std::string>(pending.get()), "Timed out waiting for Google sign-in");
 }
+
+TEST(SignInFlow, TwoSignInsBackToBackBothBind) {
+    Flow flow;
+    flow.browser = [](int port) { visit(port, get("/callback?code=first&state=STATE123")); };
+    ASSERT_EQ(std::get<SignInResult>(flow.run()).code, "first");
+    flow.browser = [](int port) { visit(port, get("/callback?code=second&state=STATE123")); };
+    auto again = flow.run();
+    ASSERT_TRUE(std::holds_alternative<SignInResult>(again)) << std::get<std::string>(again);
+    EXPECT_EQ(std::get<SignInResult>(again).code, "second");
+}

@@ -33,18 +33,22 @@ TEST(AppFolder, Resolution) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(appFolder(fakeEnv(c.env)), fs::path(c.expected));
+    // No folder named anywhere: nothing, rather than a guess such as "/" or the temporary folder.
+    EXPECT_EQ(appFolder(fakeEnv({})), std::nullopt);
+    EXPECT_EQ(appFolder(fakeEnv({{"HOME", "relative"}})), std::nullopt);
 }
 
 TEST(AppFolder, NeverUnderTheSharedTemporaryFolder) {
     const auto folder = appFolder(fakeEnv({{"TMPDIR", "/tmp"}, {"TEMP", "/tmp"}, {"HOME", "/home/u"}}));
-    EXPECT_NE(folder.string().rfind(fs::temp_directory_path().string(), 0), 0u) << folder;
+    ASSERT_TRUE(folder);
+    EXPECT_NE(folder->string().rfind(fs::temp_directory_path().string(), 0), 0u) << *folder;
 }
 
 TEST(AppFolder, CreatedOwnerOnlyAndFailureIsReported) {
     char tmpl[] = "/tmp/korvex-appfolder-XXXXXX";
     ASSERT_TRUE(mkdtemp(tmpl));
     const fs::path base(tmpl);
-    const auto folder = appFolder(fakeEnv({{"LOCALAPPDATA", (base / "a" / "b").string()}}));
+    const auto folder = *appFolder(fakeEnv({{"LOCALAPPDATA", (base / "a" / "b").string()}}));
     EXPECT_TRUE(ensureAppFolder(folder));
     struct stat st {};
     ASSERT_EQ(stat(folder.c_str(), &st), 0);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "lib/CommandBridge.h"
+
+#include <cstdint>
+#include <string>
+
+// The host's screen-source commands over this platform's display: monitors and windows with their pictures, and
+// streaming one of them as JPEG frames. The back end is chosen at build time (CaptureBackend_<platform>.cpp); these
+// functions fit CommandServices' slots as they are.
+namespace korvex::screen_sources {
+
+CommandResult listScreenSources();
+CommandResult captureSourceThumbnail(const std::string& kind, std::uint64_t id);
+CommandResult startScreenCapture(const std::string& kind, std::uint64_t id, std::uint32_t fps, Channel onEvent);
+void stopScreenCapture();
+
+} // namespace korvex::screen_sources
