@@ -85,6 +85,12 @@ bool PathPlugin::invoke(Runtime& runtime, const std::string& op, const Call& cal
 bool EventPlugin::invoke(Runtime& runtime, const std::string& op, const Call& call) {
     const QString event = QString::fromStdString(stringArg(call, "event"));
     const Json payload = call.args.contains("payload") ? call.args.at("payload") : Json();
+    // The host's own lifecycle and channel events cannot be forged by a page.
+    if ((op == "emit" || op == "emit_to") &&
+        (event.isEmpty() || event.startsWith(QLatin1String("window:")) || event.startsWith(QLatin1String("__")))) {
+        call.resolver.reject("event name `" + event.toStdString() + "` is reserved");
+        return true;
+    }
     if (op == "emit") {
         runtime.emitEvent(event, payload);
     } else if (op == "emit_to") {
