@@ -78,6 +78,13 @@ describe('desktop host', () => {
     const fingerprint = await call(main, 'get_hardware_fingerprint')
     assert.equal(fingerprint.ok, true)
     assert.match(fingerprint.value, /^([0-9a-f]{64})?$/)
+    const forged = await call(main, 'plugin:event|emit', { event: 'window:destroyed', payload: { label: 'main' } })
+    assert.equal(forged.ok, false)
+    const heard = main.evaluate(
+      () => new Promise((r) => { const stop = window.__KORVEX__.listen('hello', (e) => { stop(); r(e.payload) }) }),
+    )
+    assert.equal((await call(main, 'plugin:event|emit', { event: 'hello', payload: { n: 1 } })).ok, true)
+    assert.deepEqual(await heard, { n: 1 })
     // Not granted to pages: resizing or retitling windows.
     const refused = await call(main, 'plugin:window|set_size', { width: 10, height: 10 })
     assert.equal(refused.ok, false)
