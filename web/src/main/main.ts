@@ -1,4 +1,17 @@
+import './index.css'
 import { createApp } from 'vue'
 import App from './App.vue'
+import { draggable } from './draggable'
+import { installPageKeys } from './keys'
+import { router } from './router'
+import { dismissSplash } from './splash'
+import { i18n, setLocale } from '@/shell/locale'
 
-createApp(App).mount('#app')
+// Written back on every start, so a first start stores "ar" and the document's lang is always set.
+setLocale(i18n.global.locale.value)
+// HOOK(lead): install the REST client's interceptors here, once (web/src/api).
+installPageKeys()
+
+createApp(App).use(router).use(i18n).directive('draggable', draggable).mount('#app')
+
+dismissSplash()

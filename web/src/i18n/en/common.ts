@@ -1,0 +1,4 @@
+export default {
+  ok: 'OK',
+  close: 'Close',
+}

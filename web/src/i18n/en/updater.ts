@@ -1,0 +1,15 @@
+export default {
+  available: 'Update available',
+  mandatory: 'This is a mandatory update. You must install it to continue.',
+  later: 'Later',
+  close: 'Close',
+  download: 'Download & install',
+  downloading: 'Downloading update',
+  installing: 'Installing update',
+  installingMessage: 'Installing… the app will restart automatically.',
+  error: 'Update error',
+  errorNetwork: 'Could not connect to the update server. Please check your internet connection and try again.',
+  errorSignature: 'The update could not be verified. Please try again later.',
+  errorGeneric: 'Something went wrong while checking for updates. Please try again later.',
+  retry: 'Retry',
+}

@@ -1,0 +1,77 @@
+/*
+ * The Arabic and English message catalogues, assembled from many small files so that engineers working on
+ * different features never edit the same file.
+ *
+ * Layout: one folder per language (ar/, en/); each file default-exports a nested object of texts for ONE
+ * top-level section. The part of the file name before the first dot names that section; the rest of the
+ * name only keeps files apart:
+ *
+ *   en/updater.ts       export default { available: 'Update available', ... }     → updater.available
+ *   en/chat.room.ts     export default { room: { userInfo: { ... } } }            → chat.room.userInfo...
+ *   en/chat.support.ts  export default { support: { ... } }                       → chat.support...
+ *
+ * All files of a section are deep-merged into it. Two files that define the same text, or where one gives a
+ * text and another a group under the same key, throw when the catalogues load: a collision fails the first
+ * test run instead of letting one file silently win. parity.test.ts checks that both languages end up with the
+ * same keys and the same {placeholders} per key.
+ */
+
+export type LocaleCode = 'ar' | 'en'
+
+export interface MessageTree {
+  [key: string]: string | MessageTree
+}
+
+export type Catalogues = Record<LocaleCode, MessageTree>
+
+function isTree(value: unknown): value is MessageTree {
+  return typeof value === 'object' && value !== null && !Array.isArray(value)
+}
+
+function mergeInto(target: MessageTree, source: MessageTree, path: string, file: string): void {
+  for (const [key, value] of Object.entries(source)) {
+    const at = `${path}.${key}`
+    const existing = target[key]
+    if (existing === undefined) {
+      if (isTree(value)) {
+        const group: MessageTree = {}
+        mergeInto(group, value, at, file)
+        target[key] = group
+      } else {
+        target[key] = value
+      }
+      continue
+    }
+    if (isTree(existing) && isTree(value)) {
+      mergeInto(existing, value, at, file)
+      continue
+    }
+    throw new Error(`message catalogue: ${file} redefines ${at}`)
+  }
+}
+
+/** Builds one language's catalogue from its files, keyed by file path ("./en/chat.room.ts"). */
+export function mergeCatalogueFiles(files: Record<string, MessageTree>): MessageTree {
+  const catalogue: MessageTree = {}
+  for (const [file, content] of Object.entries(files)) {
+    const section = (file.split('/').pop() ?? '').split('.')[0]
+    const target = catalogue[section] ?? (catalogue[section] = {})
+    if (!isTree(target)) throw new Error(`message catalogue: ${file} reuses the text key ${section} as a section`)
+    mergeInto(target, content, section, file)
+  }
+  return catalogue
+}
+
+const files = import.meta.glob<MessageTree>(['./ar/*.ts', './en/*.ts', '!./*/*.test.ts'], {
+  eager: true,
+  import: 'default',
+})
+
+function filesOf(locale: LocaleCode): Record<string, MessageTree> {
+  return Object.fromEntries(Object.entries(files).filter(([file]) => file.startsWith(`./${locale}/`)))
+}
+
+export const catalogues: Catalogues = {
+  ar: mergeCatalogueFiles(filesOf('ar')),
+  en: mergeCatalogueFiles(filesOf('en')),
+}

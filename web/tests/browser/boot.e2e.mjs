@@ -1,0 +1,135 @@
+// The built page in a plain browser: the splash, the first start's locale, both routes, page-wide keys.
+import { after, before, describe, test } from 'node:test'
+import assert from 'node:assert/strict'
+import { launchChromium } from './chromium.mjs'
+import { serveDist } from './serve.mjs'
+
+const WELCOME = 'أهلاً بكم في عالم متميز'
+const ENTERING = 'جاري الدخول للغرفة'
+
+let server
+before(async () => {
+  server = await serveDist()
+})
+after(() => server?.close())
+
+const splashOf = (page) =>
+  page.evaluate(() => {
+    const splash = document.getElementById('app-splash')
+    const logo = splash.querySelector('.app-splash__logo')
+    const tagline = splash.querySelector('.app-splash__tagline')
+    return {
+      room: splash.classList.contains('is-room'),
+      logo: getComputedStyle(logo).display === 'none' ? null : logo.textContent,
+      tagline: tagline.textContent,
+      taglineSize: getComputedStyle(tagline).fontSize,
+      background: getComputedStyle(document.body).backgroundColor,
+      title: document.title,
+    }
+  })
+
+describe('splash, painted by the page before any application script', () => {
+  let browser, page
+  before(async () => {
+    browser = await launchChromium()
+    page = await browser.context.newPage()
+    // Without the application's scripts the splash stays, so what shows is the page's own doing.
+    await page.route('**/assets/*.js', (route) => route.abort())
+  })
+  after(() => browser?.close())
+
+  test('the launcher variant greets with the logo', async () => {
+    await page.goto(`${server.origin}/`)
+    assert.deepEqual(await splashOf(page), {
+      room: false,
+      logo: 'Korvex',
+      tagline: WELCOME,
+      taglineSize: '18px',
+      background: 'rgb(14, 22, 38)',
+      title: 'korvex-app',
+    })
+  })
+
+  test('a path containing "/room" shows the room variant without the logo', async () => {
+    await page.goto(`${server.origin}/room?p=eyJyb29tSWQiOjd9`)
+    assert.deepEqual(await splashOf(page), {
+      room: true,
+      logo: null,
+      tagline: ENTERING,
+      taglineSize: '26px',
+      background: 'rgb(14, 22, 38)',
+      title: 'korvex-app',
+    })
+  })
+})
+
+describe('boot', () => {
+  const booted = (page, view) =>
+    page.waitForFunction((v) => !document.getElementById('app-splash') && !!document.querySelector(`#app .${v}`), view)
+
+  for (const [stored, expected] of [
+    [null, 'ar'],
+    ['en', 'en'],
+    ['fr', 'ar'],
+  ]) {
+    test(`a start with the stored locale ${JSON.stringify(stored)} comes up in "${expected}"`, async () => {
+      const browser = await launchChromium()
+      try {
+        const page = await browser.context.newPage()
+        if (stored !== null) await page.addInitScript((value) => localStorage.setItem('locale', value), stored)
+        await page.goto(`${server.origin}/`)
+        await booted(page, 'chat-view')
+        assert.deepEqual(
+          await page.evaluate(() => [localStorage.getItem('locale'), document.documentElement.lang]),
+          [expected, expected],
+        )
+      } finally {
+        await browser.close()
+      }
+    })
+  }
+
+  test('the room route boots its own view, and the splash leaves the page', async () => {
+    const browser = await launchChromium()
+    try {
+      const page = await browser.context.newPage()
+      await page.goto(`${server.origin}/room?p=eyJyb29tSWQiOjd9`)
+      await booted(page, 'room-view')
+      assert.equal(await page.locator('.chat-view').count(), 0)
+    } finally {
+      await browser.close()
+    }
+  })
+
+  test('reload, source, save, print and developer-tools keys and the context menu are suppressed', async () => {
+    const browser = await launchChromium()
+    try {
+      const page = await browser.context.newPage()
+      await page.goto(`${server.origin}/`)
+      await booted(page, 'chat-view')
+      await page.evaluate(() => {
+        window.seen = []
+        for (const type of ['keydown', 'contextmenu']) {
+          document.addEventListener(type, (e) => window.seen.push(`${e.key ?? type}:${e.defaultPrevented}`))
+        }
+      })
+      const keys = ['Control+r', 'Control+Shift+R', 'Control+Shift+I', 'Control+Shift+KeyC', 'F12', 'F11', 'Control+c', 'a']
+      for (const key of keys) await page.keyboard.press(key)
+      await page.mouse.click(300, 300, { button: 'right' })
+      const seen = await page.evaluate(() => window.seen.filter((s) => !/^(Control|Shift):/.test(s)))
+      assert.deepEqual(seen, [
+        'r:true',
+        'R:true',
+        'I:true',
+        'C:true',
+        'F12:true',
+        'F11:false',
+        'c:false',
+        'a:false',
+        'contextmenu:true',
+      ])
+    } finally {
+      await browser.close()
+    }
+  })
+})

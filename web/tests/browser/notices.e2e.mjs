@@ -1,0 +1,74 @@
+// Notices in a real browser. Nothing in the application raises a notice on its own yet and the page exposes
+// nothing for tests, so the page is served by Vite's dev server, which serves every module at its own source
+// path: importing "/src/shell/useNotifications.ts" from the test yields the very module instance the running
+// application uses, and the notices appear in the application's own NotificationContainer.
+import { after, before, beforeEach, describe, test } from 'node:test'
+import assert from 'node:assert/strict'
+import { fileURLToPath } from 'node:url'
+import { createServer } from 'vite'
+import { launchChromium } from './chromium.mjs'
+
+const webRoot = fileURLToPath(new URL('../..', import.meta.url))
+
+let vite, origin, browser, page
+before(async () => {
+  vite = await createServer({
+    root: webRoot,
+    configFile: `${webRoot}/vite.config.ts`,
+    logLevel: 'error',
+    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false },
+  })
+  await vite.listen()
+  origin = vite.resolvedUrls.local[0].replace(/\/$/, '')
+  browser = await launchChromium()
+})
+after(async () => {
+  await browser?.close()
+  await vite?.close()
+})
+
+beforeEach(async () => {
+  await page?.close()
+  page = await browser.context.newPage()
+  await page.goto(`${origin}/`)
+  await page.waitForFunction(() => !document.getElementById('app-splash') && document.querySelector('#app .chat-view'))
+})
+
+/** Queues notices through the application's own `notify`; each is [type, title, message?]. */
+const notify = (...notices) =>
+  page.evaluate(async (list) => {
+    const { notify } = await import('/src/shell/useNotifications.ts')
+    for (const [type, title, message] of list) notify[type](title, message)
+  }, notices)
+
+const alert = () => page.locator('.kx-dialog--alert')
+const heading = () => alert().locator('.kx-dialog__heading').textContent()
+
+describe('notices', () => {
+  test('three notices show one after another, dismissed by OK, by "×" and by Escape', async () => {
+    await notify(['success', 'Saved'], ['warning', 'Careful'], ['error', 'Failed'])
+    assert.equal(await alert().count(), 1)
+    assert.equal(await heading(), 'Saved')
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent.trim()), 'حسناً')
+
+    await alert().getByRole('button', { name: 'حسناً' }).click()
+    assert.equal(await heading(), 'Careful')
+    await alert().locator('.kx-titlebar__close').click()
+    assert.equal(await heading(), 'Failed')
+    await page.keyboard.press('Escape')
+    await alert().waitFor({ state: 'detached' })
+  })
+
+  test('a message keeps its line breaks and shows markup as text', async () => {
+    await notify(['info', 'تنبيه', 'السطر الأول\nالسطر الثاني <b>ليس عريضاً</b>'])
+    const message = alert().locator('.kx-dialog__message')
+    assert.equal(await message.innerText(), 'السطر الأول\nالسطر الثاني <b>ليس عريضاً</b>')
+    assert.equal(await message.locator('b').count(), 0)
+  })
+
+  test('a notice without a message shows its heading alone', async () => {
+    await notify(['info', 'Heading only'])
+    assert.equal(await heading(), 'Heading only')
+    assert.equal(await alert().locator('.kx-dialog__message').count(), 0)
+  })
+})
