@@ -32,9 +32,9 @@ fi
 
 # node --test prints "# pass N" and "# fail N" summaries.
 run_node_tests() {
-  local name=$1; shift
+  local dir=$1 name=$2; shift 2
   echo "== $name"
-  (cd web && node --test --test-concurrency=1 --test-reporter=tap "$@") | tee "$results/$name.tap" | grep -E '^# (pass|fail)|^not ok|^# Subtest' || true
+  (cd "$dir" && node --test --test-concurrency=1 --test-reporter=tap "$@") | tee "$results/$name.tap" | grep -E '^# (pass|fail)|^not ok|^# Subtest' || true
   local p f
   p=$(grep -E '^# pass ' "$results/$name.tap" | tail -1 | grep -oE '[0-9]+')
   f=$(grep -E '^# fail ' "$results/$name.tap" | tail -1 | grep -oE '[0-9]+')
@@ -42,12 +42,16 @@ run_node_tests() {
 }
 
 shopt -s nullglob
+service_tests=(service/test/*.test.mjs)
+if ((${#service_tests[@]})); then
+  run_node_tests service service-standin "${service_tests[@]#service/}"
+fi
 browser_tests=(web/tests/browser/*.e2e.mjs)
 if ((${#browser_tests[@]})); then
-  run_node_tests browser "${browser_tests[@]#web/}"
+  run_node_tests web browser "${browser_tests[@]#web/}"
 fi
 host_tests=(web/tests/host/*.e2e.mjs)
-run_node_tests host "${host_tests[@]#web/}"
+run_node_tests web host "${host_tests[@]#web/}"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -6,10 +6,11 @@ import { installPageKeys } from './keys'
 import { router } from './router'
 import { dismissSplash } from './splash'
 import { i18n, setLocale } from '@/shell/locale'
+import { authSession } from '@/api/authSession'
 
 // Written back on every start, so a first start stores "ar" and the document's lang is always set.
 setLocale(i18n.global.locale.value)
-// HOOK(lead): install the REST client's interceptors here, once (web/src/api).
+authSession.installAxiosInterceptors()
 installPageKeys()
 
 createApp(App).use(router).use(i18n).directive('draggable', draggable).mount('#app')

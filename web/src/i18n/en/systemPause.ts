@@ -1,0 +1,26 @@
+export default {
+  flags: {
+    maintenance_mode: 'System is under maintenance',
+    send_points: 'Sending points is paused',
+    buy_points: 'Buying points is paused',
+    room_join: 'Joining rooms is paused',
+    withdraw_points: 'Withdrawing points is paused',
+    upload_files: 'File uploads are paused',
+    voice: 'Voice service is paused',
+    voice_call: 'Call service is paused',
+    webcam: 'Webcam service is paused',
+    new_signup: 'New signups are paused',
+  },
+  defaultMessages: {
+    maintenance_mode: 'The system is in maintenance mode. Please try again later.',
+    send_points: 'Sending points is not available right now.',
+    buy_points: 'Buying points is not available right now.',
+    room_join: 'Joining rooms is paused. Please try again later.',
+    withdraw_points: 'Withdrawing points is paused.',
+    upload_files: 'File uploads are paused.',
+    voice: 'Voice service is paused.',
+    voice_call: 'Call service is paused.',
+    webcam: 'Webcam service is paused.',
+    new_signup: 'New signups are paused.',
+  },
+}
