@@ -75,6 +75,7 @@ export function createControl(service) {
         return { ok: true, url: service.url }
       case 'POST reset':
         state.reset()
+        service.realtime?.reset()
         clear()
         service.updateFeed.reset()
         return { ok: true }

@@ -1,6 +1,7 @@
 // Types of the stand-in's in-process interface, for tests written in TypeScript.
 import type { Server } from 'node:http'
 import type { EventEmitter } from 'node:events'
+import type { RealtimeStandIn } from './realtime/index.mjs'
 
 export interface RecordedRequest {
   seq: number
@@ -36,6 +37,8 @@ export interface StandIn {
   /** A token for a seeded identity: {kind: 'customer', customerId} | {kind: 'vip', vipId} |
    * {kind: 'rootSession', rootId} | {kind: 'room', roomId, type, accountId?, rootId?, vipId?, username?} */
   mintToken(identity: Record<string, unknown>): string
+  /** The socket.io "/v1" side of the stand-in. */
+  realtime: RealtimeStandIn
   close(): Promise<void>
 }
 

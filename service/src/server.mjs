@@ -19,6 +19,7 @@ import { registerTicketRoutes } from './routes/tickets.mjs'
 import { registerShopRoutes } from './routes/shop.mjs'
 import { registerReferenceRoutes } from './routes/reference.mjs'
 import { createUpdateFeed, registerUpdateRoutes } from './routes/updates.mjs'
+import { attachRealtime } from './realtime/index.mjs'
 
 const BODY_LIMIT = 12 * 1024 * 1024
 
@@ -170,6 +171,7 @@ export async function createService({ port = 0, host = '127.0.0.1', allowedOrigi
     handle(req, res).catch((error) => sendError(res, error))
   })
   service.server = server
+  service.realtime = attachRealtime(server, service.state, { events: service.events, allowedOrigins })
 
   await new Promise((resolve, reject) => {
     server.once('error', reject)
@@ -184,6 +186,8 @@ export async function createService({ port = 0, host = '127.0.0.1', allowedOrigi
 
   service.close = () =>
     new Promise((resolve) => {
+      // Open websockets would keep the server from closing.
+      service.realtime.close()
       server.closeAllConnections?.()
       server.close(() => resolve())
     })

@@ -114,7 +114,8 @@ export function setWindowRoomToken(token: string | null | undefined): void {
   windowRoomToken = token === undefined ? undefined : token || null
 }
 
-function roomToken(): string | null {
+/** The room token this window acts with: its own room's, else the shared stored one. */
+export function currentRoomToken(): string | null {
   return windowRoomToken === undefined ? readStorage(STORAGE_KEYS.roomAuthToken) : windowRoomToken
 }
 
@@ -141,7 +142,7 @@ function attachCredentials(config: InternalAxiosRequestConfig): InternalAxiosReq
   }
   const rootToken = readStorage(STORAGE_KEYS.rootSessionToken)
   if (rootToken) headers.set('X-Root-Session-Token', rootToken)
-  const room = roomToken()
+  const room = currentRoomToken()
   if (room) headers.set('X-Room-Auth-Token', room)
   return config
 }
