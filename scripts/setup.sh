@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   libbrotli-dev libsodium-dev libjpeg-dev libpng-dev nlohmann-json3-dev
-  libxcb1-dev libxcb-randr0-dev libxcb-composite0-dev
+  libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev
   libgtest-dev googletest minisign
   xvfb xauth x11-utils openbox fonts-noto-color-emoji
   chromium nodejs npm

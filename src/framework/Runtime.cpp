@@ -192,10 +192,12 @@ void Runtime::dispatch(WebWindow* window, int id, const QString& command, const 
     });
     call.openChannel = [bridge](std::uint32_t channelId) {
         return Channel(channelId, [bridge, channelId](const std::string& message) {
-            if (!bridge)
+            // Producers on their own threads may outlive the window, or the application at shutdown.
+            QCoreApplication* app = QCoreApplication::instance();
+            if (!bridge || !app)
                 return false;
             QMetaObject::invokeMethod(
-                qApp,
+                app,
                 [bridge, channelId, text = QString::fromStdString(message)] {
                     if (bridge)
                         emit bridge->event(QStringLiteral("__channel"),

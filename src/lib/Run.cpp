@@ -9,6 +9,7 @@
 #include "WebViewEnvironment.h"
 #include "google_auth/GoogleSignIn.h"
 #include "power/KeepAwake.h"
+#include "screen_sources/ScreenSources.h"
 #include "vault/VaultReset.h"
 #include "fingerprint/HardwareFingerprint.h"
 #include "framework/SingleInstance.h"
@@ -71,6 +72,10 @@ int run(int argc, char** argv) {
     CommandServices services;
     services.hardwareFingerprint = [] { return fingerprint::hardwareFingerprint(fingerprint::systemIdentity()); };
     services.setKeepAwake = &power::set_keep_awake;
+    services.listScreenSources = &screen_sources::listScreenSources;
+    services.captureSourceThumbnail = &screen_sources::captureSourceThumbnail;
+    services.startScreenCapture = &screen_sources::startScreenCapture;
+    services.stopScreenCapture = &screen_sources::stopScreenCapture;
     services.resetVault = [] {
         const auto current = appFolder();
         return current ? vault::resetVaultFile(*current) : false;

@@ -55,7 +55,9 @@ void CaptureControl::stop() {
     c.wake.notify_all();
 }
 
-bool CaptureControl::isCurrent(std::uint64_t session) { return current(session); }
+bool CaptureControl::isCurrent(std::uint64_t session) {
+    return current(session);
+}
 
 bool CaptureControl::sendIfCurrent(std::uint64_t session, const framework::Channel& channel,
                                    const framework::Json& message) {
@@ -70,6 +72,8 @@ bool CaptureControl::sleepUntil(std::uint64_t session, Clock::time_point deadlin
     return current(session);
 }
 
-bool CaptureControl::flag() { return s_captureActive.load(); }
+bool CaptureControl::flag() {
+    return s_captureActive.load();
+}
 
 } // namespace korvex::screen_sources

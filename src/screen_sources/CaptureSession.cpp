@@ -36,14 +36,15 @@ void captureLoop(std::uint64_t session, std::unique_ptr<CaptureBackend> backend,
     // `backend`, and with it the display connection, is destroyed on return, on this thread.
 }
 
-void encoderLoop(std::uint64_t session, const std::shared_ptr<FrameChannel>& frames,
-                 const framework::Channel& onEvent, const CaptureSession::Settings& settings) {
+void encoderLoop(std::uint64_t session, const std::shared_ptr<FrameChannel>& frames, const framework::Channel& onEvent,
+                 const CaptureSession::Settings& settings) {
+    RgbImage rgb;
     while (CaptureControl::isCurrent(session)) {
         auto picture = frames->receive();
         if (!picture)
             break;
         const ScaledSize size = scaledSize(picture->width, picture->height, settings.maxSide);
-        RgbImage rgb = scaleToRgb(*picture, size);
+        scaleToRgb(*picture, size, rgb);
         // Give the full-size buffer back before the slow part, so the capture thread can reuse it for the next one.
         picture.reset();
         if (rgb.pixels.empty())
@@ -74,18 +75,20 @@ framework::Json frameEvent(std::string base64Jpeg, std::uint32_t width, std::uin
     return framework::Json{{"event", "frame"}, {"data", std::move(data)}};
 }
 
-framework::Json endedEvent() { return framework::Json{{"event", "ended"}}; }
+framework::Json endedEvent() {
+    return framework::Json{{"event", "ended"}};
+}
 
-Result<void> CaptureSession::start(std::uint64_t session, std::unique_ptr<CaptureBackend> backend,
-                                   CaptureSource source, framework::Channel onEvent, Settings settings) {
+Result<void> CaptureSession::start(std::uint64_t session, std::unique_ptr<CaptureBackend> backend, CaptureSource source,
+                                   framework::Channel onEvent, Settings settings) {
     auto frames = std::make_shared<FrameChannel>();
 
     // The encoder first: if the capture thread then cannot start, closing the sending end lets the encoder end the
     // session the usual way, with "ended" on the page's channel.
     try {
-        std::thread(
-            [session, frames, onEvent = std::move(onEvent), settings] { encoderLoop(session, frames, onEvent, settings); })
-            .detach();
+        std::thread([session, frames, onEvent = std::move(onEvent), settings] {
+            encoderLoop(session, frames, onEvent, settings);
+        }).detach();
     } catch (const std::system_error& e) {
         return Unexpected(std::string("Failed to start the frame encoder thread: ") + e.what());
     }

@@ -18,8 +18,7 @@ std::uint32_t truncateToU32(float value) {
     return static_cast<std::uint32_t>(value);
 }
 
-template <PixelLayout Layout>
-void sampleRows(const Picture& picture, const ScaledSize& size, std::uint8_t* out) {
+template <PixelLayout Layout> void sampleRows(const Picture& picture, const ScaledSize& size, std::uint8_t* out) {
     constexpr int r = Layout == PixelLayout::Rgba ? 0 : 2;
     constexpr int g = 1;
     constexpr int b = Layout == PixelLayout::Rgba ? 2 : 0;
@@ -60,21 +59,31 @@ ScaledSize scaledSize(std::uint32_t width, std::uint32_t height, std::uint32_t m
 
 RgbImage scaleToRgb(const Picture& picture, const ScaledSize& size) {
     RgbImage image;
+    scaleToRgb(picture, size, image);
+    return image;
+}
+
+void scaleToRgb(const Picture& picture, const ScaledSize& size, RgbImage& out) {
+    const auto refuse = [&out] {
+        out.width = 0;
+        out.height = 0;
+        out.pixels.clear();
+    };
     if (picture.empty() || size.width == 0 || size.height == 0)
-        return image;
+        return refuse();
     // A size worked out for another picture could walk past this one's last row or column.
     const auto lastColumn = (static_cast<std::uint32_t>(size.width - 1) * static_cast<std::uint32_t>(size.xStep)) >> 16;
     const auto lastRow = (static_cast<std::uint32_t>(size.height - 1) * static_cast<std::uint32_t>(size.yStep)) >> 16;
     if (lastColumn >= picture.width || lastRow >= picture.height || picture.stride < std::size_t(picture.width) * 4)
-        return image;
-    image.width = size.width;
-    image.height = size.height;
-    image.pixels.resize(std::size_t(size.width) * size.height * 3);
+        return refuse();
+    out.width = size.width;
+    out.height = size.height;
+    // Every byte is written below; at an unchanged size this does nothing at all.
+    out.pixels.resize(std::size_t(size.width) * size.height * 3);
     if (picture.layout == PixelLayout::Rgba)
-        sampleRows<PixelLayout::Rgba>(picture, size, image.pixels.data());
+        sampleRows<PixelLayout::Rgba>(picture, size, out.pixels.data());
     else
-        sampleRows<PixelLayout::Bgrx>(picture, size, image.pixels.data());
-    return image;
+        sampleRows<PixelLayout::Bgrx>(picture, size, out.pixels.data());
 }
 
 } // namespace korvex::screen_sources

@@ -32,5 +32,8 @@ ScaledSize scaledSize(std::uint32_t width, std::uint32_t height, std::uint32_t m
 /// Nearest-neighbour scaling to `size` (from scaledSize for this picture), dropping alpha. An empty picture gives an
 /// empty image.
 RgbImage scaleToRgb(const Picture& picture, const ScaledSize& size);
+/// The same into `out`, reusing its buffer: a stream scales every frame to the same size, and a fresh 1.5 MB buffer
+/// per frame costs the kernel a page fault per 4 KB.
+void scaleToRgb(const Picture& picture, const ScaledSize& size, RgbImage& out);
 
 } // namespace korvex::screen_sources

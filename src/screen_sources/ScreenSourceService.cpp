@@ -29,8 +29,8 @@ std::optional<SourceKind> parseKind(const std::string& kind) {
 
 framework::Json sourceJson(const char* kind, std::uint32_t id, const std::string& name, std::uint32_t width,
                            std::uint32_t height, std::string thumbnail) {
-    return framework::Json{{"kind", kind},     {"id", std::uint64_t(id)}, {"name", name},
-                           {"width", width},   {"height", height},        {"thumbnail", std::move(thumbnail)}};
+    return framework::Json{{"kind", kind},   {"id", std::uint64_t(id)}, {"name", name},
+                           {"width", width}, {"height", height},        {"thumbnail", std::move(thumbnail)}};
 }
 
 /// Base64 PNG of a picture; empty when it cannot be encoded.
@@ -60,8 +60,8 @@ Result<CaptureSource> findSource(CaptureBackend& backend, SourceKind kind, std::
     auto windows = backend.listWindows();
     if (!windows)
         return Unexpected(std::move(windows).error());
-    const auto it = std::find_if(windows->begin(), windows->end(),
-                                 [id](const WindowInfo& w) { return std::uint64_t(w.id) == id; });
+    const auto it =
+        std::find_if(windows->begin(), windows->end(), [id](const WindowInfo& w) { return std::uint64_t(w.id) == id; });
     if (it == windows->end())
         return Unexpected(std::string(kWindowNotFound));
     return CaptureSource(std::move(*it));
@@ -87,8 +87,8 @@ CommandResult ScreenSourceService::listScreenSources() const {
     framework::Json list = framework::Json::array();
     for (const MonitorInfo& monitor : *monitors) {
         std::string thumbnail = thumbnailOrEmpty(**backend, monitor);
-        list.push_back(sourceJson("screen", monitor.id, monitor.name, monitor.width, monitor.height,
-                                  std::move(thumbnail)));
+        list.push_back(
+            sourceJson("screen", monitor.id, monitor.name, monitor.width, monitor.height, std::move(thumbnail)));
     }
 
     // Without a window list the monitors alone are still worth offering.
@@ -98,8 +98,8 @@ CommandResult ScreenSourceService::listScreenSources() const {
             if (!isListed(window))
                 continue;
             std::string thumbnail = thumbnailOrEmpty(**backend, window);
-            list.push_back(sourceJson("window", window.id, window.title, window.width, window.height,
-                                      std::move(thumbnail)));
+            list.push_back(
+                sourceJson("window", window.id, window.title, window.width, window.height, std::move(thumbnail)));
         }
     }
     return CommandResult::success(std::move(list));
@@ -146,6 +146,8 @@ CommandResult ScreenSourceService::startScreenCapture(const std::string& kind, s
     return CommandResult::success(nullptr);
 }
 
-void ScreenSourceService::stopScreenCapture() { CaptureControl::stop(); }
+void ScreenSourceService::stopScreenCapture() {
+    CaptureControl::stop();
+}
 
 } // namespace korvex::screen_sources

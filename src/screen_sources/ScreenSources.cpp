@@ -7,10 +7,14 @@ namespace korvex::screen_sources {
 // A service per call rather than a static one: it holds nothing but the factory, and no static object is then left
 // for process exit to destroy while a command or a session might still be using it.
 namespace {
-ScreenSourceService platformService() { return ScreenSourceService(&openCaptureBackend); }
+ScreenSourceService platformService() {
+    return ScreenSourceService(&openCaptureBackend);
+}
 } // namespace
 
-CommandResult listScreenSources() { return platformService().listScreenSources(); }
+CommandResult listScreenSources() {
+    return platformService().listScreenSources();
+}
 
 CommandResult captureSourceThumbnail(const std::string& kind, std::uint64_t id) {
     return platformService().captureSourceThumbnail(kind, id);
@@ -20,6 +24,8 @@ CommandResult startScreenCapture(const std::string& kind, std::uint64_t id, std:
     return platformService().startScreenCapture(kind, id, fps, std::move(onEvent));
 }
 
-void stopScreenCapture() { ScreenSourceService::stopScreenCapture(); }
+void stopScreenCapture() {
+    ScreenSourceService::stopScreenCapture();
+}
 
 } // namespace korvex::screen_sources

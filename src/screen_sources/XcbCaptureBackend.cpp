@@ -20,25 +20,25 @@ constexpr std::uint8_t kBadMatch = XCB_MATCH;
 constexpr std::uint32_t kTitleUnits = 1024;
 
 /// Frees an xcb reply or error when it goes out of scope.
-template <typename T>
-using XcbPtr = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T> using XcbPtr = std::unique_ptr<T, decltype(&std::free)>;
 
-template <typename T>
-XcbPtr<T> own(T* p) {
+template <typename T> XcbPtr<T> own(T* p) {
     return XcbPtr<T>(p, &std::free);
 }
 
 std::string errorName(std::uint8_t code) {
     static constexpr std::array<const char*, 18> kNames = {
-        "Success",   "BadRequest", "BadValue",   "BadWindow", "BadPixmap", "BadAtom",
-        "BadCursor", "BadFont",    "BadMatch",   "BadDrawable", "BadAccess", "BadAlloc",
-        "BadColor",  "BadGC",      "BadIDChoice", "BadName",  "BadLength", "BadImplementation"};
+        "Success",   "BadRequest", "BadValue",    "BadWindow",   "BadPixmap", "BadAtom",
+        "BadCursor", "BadFont",    "BadMatch",    "BadDrawable", "BadAccess", "BadAlloc",
+        "BadColor",  "BadGC",      "BadIDChoice", "BadName",     "BadLength", "BadImplementation"};
     if (code < kNames.size())
         return kNames[code];
     return "error " + std::to_string(code);
 }
 
-std::string connectionLost() { return "The connection to the X server was lost"; }
+std::string connectionLost() {
+    return "The connection to the X server was lost";
+}
 
 std::string propertyText(const xcb_get_property_reply_t* reply) {
     if (!reply || reply->format != 8)
@@ -64,9 +64,11 @@ Result<std::unique_ptr<XcbCaptureBackend>> XcbCaptureBackend::open(const char* d
     if (xcb_connection_has_error(raw))
         return Unexpected("Cannot open the X display \"" + displayName(display) + "\"");
 
-    auto backend = std::unique_ptr<XcbCaptureBackend>(new XcbCaptureBackend(std::move(connection), screenNumber, options));
+    auto backend =
+        std::unique_ptr<XcbCaptureBackend>(new XcbCaptureBackend(std::move(connection), screenNumber, options));
     if (!backend->m_screen)
-        return Unexpected("The X display \"" + displayName(display) + "\" has no screen " + std::to_string(screenNumber));
+        return Unexpected("The X display \"" + displayName(display) + "\" has no screen " +
+                          std::to_string(screenNumber));
     return backend;
 }
 
@@ -130,7 +132,8 @@ Result<std::vector<MonitorInfo>> XcbCaptureBackend::listMonitors() {
             return Unexpected("Failed to list the monitors: " + errorName(error ? error->error_code : 0));
         }
         std::vector<xcb_get_atom_name_cookie_t> names;
-        for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
+        for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
+             xcb_randr_monitor_info_next(&it)) {
             const xcb_randr_monitor_info_t* info = it.data;
             // A monitor's name atom is its identity in RandR (monitors are created and deleted by name), it is the
             // same on every connection, and it survives the outputs being re-plugged.
@@ -146,8 +149,8 @@ Result<std::vector<MonitorInfo>> XcbCaptureBackend::listMonitors() {
         for (std::size_t i = 0; i < monitors.size(); ++i) {
             auto name = own(xcb_get_atom_name_reply(m_c, names[i], nullptr));
             if (name)
-                monitors[i].name = toValidUtf8(std::string_view(xcb_get_atom_name_name(name.get()),
-                                                                xcb_get_atom_name_name_length(name.get())));
+                monitors[i].name = toValidUtf8(
+                    std::string_view(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get())));
         }
     }
     if (monitors.empty()) {
@@ -395,8 +398,8 @@ Result<Picture> XcbCaptureBackend::captureWindow(const WindowInfo& window) {
 
 Result<Picture> XcbCaptureBackend::grabVisiblePart(xcb_window_t window, std::uint16_t width, std::uint16_t height,
                                                    PixelLayout layout) {
-    auto origin = own(xcb_translate_coordinates_reply(
-        m_c, xcb_translate_coordinates(m_c, window, m_screen->root, 0, 0), nullptr));
+    auto origin = own(
+        xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, window, m_screen->root, 0, 0), nullptr));
     if (!origin)
         return Unexpected(std::string("Failed to capture the window: it no longer exists"));
     const int left = std::max<int>(0, origin->dst_x);
@@ -429,9 +432,10 @@ Result<Picture> XcbCaptureBackend::grabVisiblePart(xcb_window_t window, std::uin
     return picture;
 }
 
-Result<Picture, std::pair<std::uint8_t, std::string>>
-XcbCaptureBackend::grab(xcb_drawable_t drawable, std::int16_t x, std::int16_t y, std::uint16_t width,
-                        std::uint16_t height, PixelLayout layout) {
+Result<Picture, std::pair<std::uint8_t, std::string>> XcbCaptureBackend::grab(xcb_drawable_t drawable, std::int16_t x,
+                                                                              std::int16_t y, std::uint16_t width,
+                                                                              std::uint16_t height,
+                                                                              PixelLayout layout) {
     using Failure = std::pair<std::uint8_t, std::string>;
     const std::size_t bytes = std::size_t(width) * height * 4;
     Picture picture;

@@ -50,10 +50,9 @@ private:
     Result<Picture> captureWindow(const WindowInfo& window);
     /// A picture of `width` by `height` at (`x`, `y`) of `drawable`; on failure the X error code with its text.
     Result<Picture, std::pair<std::uint8_t, std::string>> grab(xcb_drawable_t drawable, std::int16_t x, std::int16_t y,
-                                                                std::uint16_t width, std::uint16_t height,
-                                                                PixelLayout layout);
-    Result<Picture> grabVisiblePart(xcb_window_t window, std::uint16_t width, std::uint16_t height,
-                                    PixelLayout layout);
+                                                               std::uint16_t width, std::uint16_t height,
+                                                               PixelLayout layout);
+    Result<Picture> grabVisiblePart(xcb_window_t window, std::uint16_t width, std::uint16_t height, PixelLayout layout);
 
     std::shared_ptr<xcb_connection_t> m_connection;
     xcb_connection_t* m_c = nullptr;

@@ -72,9 +72,8 @@ std::optional<XcbShmBuffers::Loan> XcbShmBuffers::borrow(std::size_t bytes) {
     loan.segment = chosen->id;
     loan.data = chosen->address;
     loan.size = chosen->size;
-    loan.token = std::shared_ptr<const void>(chosen->address, [pool = shared_from_this(), chosen](const void*) {
-        pool->giveBack(chosen);
-    });
+    loan.token = std::shared_ptr<const void>(
+        chosen->address, [pool = shared_from_this(), chosen](const void*) { pool->giveBack(chosen); });
     return loan;
 }
 

@@ -49,8 +49,8 @@ Result<std::unique_ptr<XvfbProcess>> XvfbProcess::start(std::uint32_t width, std
     // Everything the child needs is prepared before fork: between fork and exec only async-signal-safe calls.
     const std::string fd = "3";
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<const char*> argv = {program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                                     "-nolisten", "tcp", "-noreset", nullptr};
+    std::vector<const char*> argv = {program.c_str(), "-displayfd", fd.c_str(), "-screen",  "0",
+                                     screen.c_str(),  "-nolisten",  "tcp",      "-noreset", nullptr};
     const pid_t parent = ::getpid();
 
     const pid_t pid = ::fork();

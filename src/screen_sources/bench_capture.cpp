@@ -66,11 +66,11 @@ public:
 
     void paintInterface() {
         fill(0x0e1626, 0, 0, kWidth, kHeight);
-        fill(0x16213a, 0, 0, 280, kHeight);          // side bar
-        fill(0x1d2b4a, 280, 0, kWidth - 280, 56);     // title bar
-        fill(0xf4f6fb, 300, 80, 1100, 960);           // content panel
+        fill(0x16213a, 0, 0, 280, kHeight);       // side bar
+        fill(0x1d2b4a, 280, 0, kWidth - 280, 56); // title bar
+        fill(0xf4f6fb, 300, 80, 1100, 960);       // content panel
         std::mt19937 random(7);
-        for (int line = 0; line < 40; ++line) {       // lines of "text": short dark runs on the light panel
+        for (int line = 0; line < 40; ++line) { // lines of "text": short dark runs on the light panel
             int x = 320;
             const int y = 100 + line * 23;
             while (x < 1360) {
@@ -79,11 +79,11 @@ public:
                 x += word + 8;
             }
         }
-        for (int i = 0; i < 18; ++i) {                // list rows with avatars in the side bar
+        for (int i = 0; i < 18; ++i) { // list rows with avatars in the side bar
             fill(0x3b82f6 + i * 0x0a0300, 16, 80 + i * 52, 36, 36);
             fill(0x9aa4b8, 64, 90 + i * 52, 150 + int(random() % 50), 10);
         }
-        for (int i = 0; i < 6; ++i)                   // buttons
+        for (int i = 0; i < 6; ++i) // buttons
             fill(0x22c55e - i * 0x101000, 1440, 100 + i * 60, 200, 40);
         sync();
     }
@@ -172,21 +172,24 @@ int main(int argc, char** argv) {
             return fail(picture.error());
         const ScaledSize size = scaledSize(picture->width, picture->height, kMaxFrameSide);
         RgbImage rgb;
-        const double scale = medianMs(iterations, [&] { rgb = scaleToRgb(*picture, size); });
+        const double scale = medianMs(iterations, [&] { scaleToRgb(*picture, size, rgb); });
         std::vector<std::uint8_t> jpeg;
         const double encode = medianMs(iterations, [&] { jpeg = encodeJpeg(rgb, kJpegQuality).value(); });
         std::string b64;
         const double base64 = medianMs(iterations, [&] { b64 = encodeBase64(jpeg); });
         std::string json;
         const double dump = medianMs(iterations, [&] { json = frameEvent(b64, size.width, size.height).dump(); });
+        // As the encoder thread does it: one RGB buffer for the whole stream.
+        RgbImage reused;
         const double whole = medianMs(iterations, [&] {
             auto p = (*shared)->capture(monitor);
             const ScaledSize s = scaledSize(p->width, p->height, kMaxFrameSide);
-            const RgbImage r = scaleToRgb(*p, s);
+            scaleToRgb(*p, s, reused);
             p = Picture{};
-            (void)encodeBase64(encodeJpeg(r, kJpegQuality).value());
+            (void)encodeBase64(encodeJpeg(reused, kJpegQuality).value());
         });
-        const double png = medianMs(std::max(1, iterations / 10), [&] { (void)encodeBase64(encodePng(*picture).value()); });
+        const double png =
+            medianMs(std::max(1, iterations / 10), [&] { (void)encodeBase64(encodePng(*picture).value()); });
 
         std::printf("%-10s %9.2f %9.2f %7.2f %7.2f %7.2f %7.2f %11.2f %9.1f %10.1f\n", content, getImage, shm, scale,
                     encode, base64, dump, whole, jpeg.size() / 1024.0, png);

@@ -1,12 +1,14 @@
-#include "TestImages.h"
 #include "screen_sources/Base64.h"
+#include "TestImages.h"
 
 #include <gtest/gtest.h>
 
 namespace korvex::screen_sources {
 namespace {
 
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 struct Base64Case {
     std::vector<std::uint8_t> input;
@@ -15,7 +17,9 @@ struct Base64Case {
 
 class Base64Test : public ::testing::TestWithParam<Base64Case> {};
 
-TEST_P(Base64Test, EncodesWithStandardAlphabetAndPadding) { EXPECT_EQ(encodeBase64(GetParam().input), GetParam().expected); }
+TEST_P(Base64Test, EncodesWithStandardAlphabetAndPadding) {
+    EXPECT_EQ(encodeBase64(GetParam().input), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rfc4648AndBinary, Base64Test,

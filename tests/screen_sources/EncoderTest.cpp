@@ -58,8 +58,8 @@ TEST(JpegEncoder, RefusesWhatItCannotEncodeWithAnErrorValue) {
 TEST(PngEncoder, PaddedBgrxBecomesOpaqueRgbaAtFullSize) {
     // A padding byte of 0 must not make the thumbnail transparent, and row padding must not shear it.
     const Picture picture = test::makePicture(
-        37, 23, PixelLayout::Bgrx, [](std::uint32_t x, std::uint32_t y) { return (x * 7) << 16 | (y * 11) << 8 | 0x5a; },
-        20, 0x00);
+        37, 23, PixelLayout::Bgrx,
+        [](std::uint32_t x, std::uint32_t y) { return (x * 7) << 16 | (y * 11) << 8 | 0x5a; }, 20, 0x00);
     const auto png = encodePng(picture);
     ASSERT_TRUE(png) << png.error();
     const auto decoded = test::decodePng(*png);
@@ -80,7 +80,9 @@ TEST(PngEncoder, RgbaKeepsItsAlpha) {
     EXPECT_EQ(decoded->at(4, 2), (std::array<int, 4>{0x10, 0x20, 0x30, 0x80}));
 }
 
-TEST(PngEncoder, AnEmptyPictureIsAnErrorValue) { EXPECT_FALSE(encodePng(Picture{})); }
+TEST(PngEncoder, AnEmptyPictureIsAnErrorValue) {
+    EXPECT_FALSE(encodePng(Picture{}));
+}
 
 } // namespace
 } // namespace korvex::screen_sources

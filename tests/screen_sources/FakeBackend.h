@@ -4,6 +4,7 @@
 // is asked, and whether it still exists, is recorded in a probe that outlives it, so a test can see that a session's
 // capture thread (which owns its back end) has ended.
 
+#include "SourceBuilders.h"
 #include "TestImages.h"
 #include "screen_sources/CaptureBackend.h"
 
@@ -40,6 +41,35 @@ struct FakeProbe {
     }
 };
 
+/// Holds captures of one source until the test lets them through, to catch a session in the middle of a round.
+struct CaptureGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int permits = 0;
+    bool open = false;
+
+    void allow(int count) {
+        {
+            std::lock_guard lock(mutex);
+            permits += count;
+        }
+        changed.notify_all();
+    }
+    void openForGood() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+    void pass() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return open || permits > 0; });
+        if (!open)
+            --permits;
+    }
+};
+
 struct FakeScript {
     std::vector<MonitorInfo> monitors;
     std::vector<WindowInfo> windows;
@@ -48,8 +78,10 @@ struct FakeScript {
     std::optional<std::string> windowListError;
     std::optional<std::string> openError;
     std::map<std::uint32_t, std::string> captureErrors; ///< source id -> the library's text
-    int failCaptureFrom = 0;                               ///< the n-th capture (1-based) and later fail; 0: never
-    int emptyCaptures = 0;                                 ///< the first n captures give an empty picture
+    int failCaptureFrom = 0;                            ///< the n-th capture (1-based) and later fail; 0: never
+    int emptyCaptures = 0;                              ///< the first n captures give an empty picture
+    std::shared_ptr<CaptureGate> gate;                  ///< when set, captures of `gatedSource` wait on it
+    std::uint32_t gatedSource = 0;
 };
 
 class FakeBackend final : public CaptureBackend {
@@ -78,6 +110,8 @@ public:
             id = m->id, width = m->width, height = m->height;
         else if (const auto* w = std::get_if<WindowInfo>(&source))
             id = w->id, width = w->width, height = w->height;
+        if (m_script.gate && id == m_script.gatedSource)
+            m_script.gate->pass();
         if (const auto it = m_script.captureErrors.find(id); it != m_script.captureErrors.end())
             return Unexpected(it->second);
         if (m_script.failCaptureFrom && m_count >= m_script.failCaptureFrom)
@@ -96,25 +130,12 @@ private:
 
 /// A back-end factory over a script, as ScreenSourceService takes it.
 inline std::function<Result<std::unique_ptr<CaptureBackend>>()> fakeFactory(FakeScript script,
-                                                                           std::shared_ptr<FakeProbe> probe) {
+                                                                            std::shared_ptr<FakeProbe> probe) {
     return [script = std::move(script), probe = std::move(probe)]() -> Result<std::unique_ptr<CaptureBackend>> {
         if (script.openError)
             return Unexpected(*script.openError);
         return std::unique_ptr<CaptureBackend>(std::make_unique<FakeBackend>(script, probe));
     };
-}
-
-inline MonitorInfo monitor(std::uint32_t id, std::string name, std::uint32_t width, std::uint32_t height) {
-    MonitorInfo m;
-    m.id = id, m.name = std::move(name), m.width = width, m.height = height;
-    return m;
-}
-
-inline WindowInfo window(std::uint32_t id, std::string title, std::uint32_t width, std::uint32_t height,
-                         bool minimised = false) {
-    WindowInfo w;
-    w.id = id, w.title = std::move(title), w.width = width, w.height = height, w.minimised = minimised;
-    return w;
 }
 
 } // namespace korvex::screen_sources::test

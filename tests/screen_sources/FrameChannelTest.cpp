@@ -1,5 +1,5 @@
-#include "TestImages.h"
 #include "screen_sources/FrameChannel.h"
+#include "TestImages.h"
 
 #include <gtest/gtest.h>
 #include <thread>

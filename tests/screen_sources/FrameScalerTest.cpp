@@ -1,5 +1,5 @@
-#include "TestImages.h"
 #include "screen_sources/FrameScaler.h"
+#include "TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@ struct ScaleCase {
     ScaledSize expected;
 };
 
-void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class ScaledSizeTest : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -30,13 +32,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScaledSizeTest,
                          ::testing::Values(ScaleCase{1920, 1080, {960, 540, 131072, 131072}},
                                            // 768 * 0.70278186f = 539.736: truncated, not rounded
                                            ScaleCase{1366, 768, {960, 539, 93252, 93379}},
-                                           ScaleCase{800, 600, {800, 600, 65536, 65536}},    // small enough already
+                                           ScaleCase{800, 600, {800, 600, 65536, 65536}}, // small enough already
                                            ScaleCase{640, 480, {640, 480, 65536, 65536}},
                                            ScaleCase{3840, 2160, {960, 540, 262144, 262144}},
                                            ScaleCase{1080, 1920, {540, 960, 131072, 131072}}, // portrait
                                            ScaleCase{1600, 900, {960, 540, 109226, 109226}},  // 960.00006 -> 960
                                            ScaleCase{1, 1, {1, 1, 65536, 65536}},
-                                           ScaleCase{5000, 3, {960, 1, 341333, 196608}},     // 0.576 -> at least 1
+                                           ScaleCase{5000, 3, {960, 1, 341333, 196608}}, // 0.576 -> at least 1
                                            ScaleCase{3, 5000, {1, 960, 196608, 341333}}));
 
 // Each source pixel carries its own coordinates, so every output pixel shows which source pixel was sampled.
@@ -69,15 +71,34 @@ TEST_P(ScaleToRgbTest, SamplesTheNearestSourcePixelRowByRow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SizesAndLayouts, ScaleToRgbTest,
-    ::testing::Combine(::testing::Values(ScaleCase{1920, 1080, {960, 540, 131072, 131072}},
-                                         ScaleCase{1366, 768, {960, 539, 93252, 93379}},
-                                         ScaleCase{800, 600, {800, 600, 65536, 65536}},
-                                         ScaleCase{1080, 1920, {540, 960, 131072, 131072}},
-                                         ScaleCase{1, 1, {1, 1, 65536, 65536}},
-                                         ScaleCase{5000, 3, {960, 1, 341333, 196608}}),
-                       ::testing::Values(PixelLayout::Bgrx, PixelLayout::Rgba)));
+INSTANTIATE_TEST_SUITE_P(SizesAndLayouts, ScaleToRgbTest,
+                         ::testing::Combine(::testing::Values(ScaleCase{1920, 1080, {960, 540, 131072, 131072}},
+                                                              ScaleCase{1366, 768, {960, 539, 93252, 93379}},
+                                                              ScaleCase{800, 600, {800, 600, 65536, 65536}},
+                                                              ScaleCase{1080, 1920, {540, 960, 131072, 131072}},
+                                                              ScaleCase{1, 1, {1, 1, 65536, 65536}},
+                                                              ScaleCase{5000, 3, {960, 1, 341333, 196608}}),
+                                            ::testing::Values(PixelLayout::Bgrx, PixelLayout::Rgba)));
+
+TEST(ScaleToRgb, AReusedImageTakesEachNewPicturesSizeAndContent) {
+    RgbImage image;
+    const Picture big = test::solidPicture(1920, 1080, 0x102030);
+    scaleToRgb(big, scaledSize(1920, 1080, 960), image);
+    ASSERT_EQ(image.pixels.size(), 960u * 540 * 3);
+
+    const Picture small = test::makePicture(300, 200, PixelLayout::Bgrx, coordinateColour);
+    scaleToRgb(small, scaledSize(300, 200, 960), image);
+    ASSERT_EQ(image.width, 300u);
+    ASSERT_EQ(image.height, 200u);
+    ASSERT_EQ(image.pixels.size(), 300u * 200 * 3);
+    const std::uint8_t* last = image.pixels.data() + (std::size_t(199) * 300 + 299) * 3;
+    EXPECT_EQ(last[0], 299 & 0xff);
+    EXPECT_EQ(last[1], 199);
+
+    scaleToRgb(Picture{}, scaledSize(1, 1, 960), image);
+    EXPECT_EQ(image.width, 0u);
+    EXPECT_TRUE(image.pixels.empty());
+}
 
 TEST(ScaleToRgb, RefusesASizeMadeForALargerPicture) {
     const Picture picture = test::solidPicture(100, 100, 0x123456);

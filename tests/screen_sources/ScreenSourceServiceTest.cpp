@@ -1,5 +1,5 @@
-#include "FakeBackend.h"
 #include "screen_sources/ScreenSourceService.h"
+#include "FakeBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,9 @@ struct ListingCase {
     bool listed;
 };
 
-void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ListingCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class WindowListingTest : public ScreenSourceServiceTest, public ::testing::WithParamInterface<ListingCase> {};
 
@@ -68,8 +70,9 @@ TEST_P(WindowListingTest, SkipsWindowsNobodyCouldPick) {
     const CommandResult result = service().listScreenSources();
     ASSERT_TRUE(result.ok);
     ASSERT_EQ(result.value.size(), GetParam().listed ? 2u : 1u);
-    if (GetParam().listed)
+    if (GetParam().listed) {
         EXPECT_EQ(result.value[1].at("name"), GetParam().window.title) << "titles are listed as they are";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, WindowListingTest,
@@ -124,10 +127,11 @@ struct ThumbnailErrorCase {
     std::string error;
 };
 
-void PrintTo(const ThumbnailErrorCase& c, std::ostream* os) { *os << c.kind << " " << c.id; }
+void PrintTo(const ThumbnailErrorCase& c, std::ostream* os) {
+    *os << c.kind << " " << c.id;
+}
 
-class ThumbnailErrorTest : public ScreenSourceServiceTest, public ::testing::WithParamInterface<ThumbnailErrorCase> {
-};
+class ThumbnailErrorTest : public ScreenSourceServiceTest, public ::testing::WithParamInterface<ThumbnailErrorCase> {};
 
 TEST_P(ThumbnailErrorTest, AnswersWithTheErrorText) {
     m_script.monitors = {monitor(1, "screen", 16, 16)};

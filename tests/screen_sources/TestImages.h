@@ -7,9 +7,9 @@
 
 #include <array>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +53,9 @@ struct Rgb {
     int r = 0, g = 0, b = 0;
 };
 
-inline Rgb rgbOf(std::uint32_t colour) { return {int(colour >> 16) & 0xff, int(colour >> 8) & 0xff, int(colour) & 0xff}; }
+inline Rgb rgbOf(std::uint32_t colour) {
+    return {int(colour >> 16) & 0xff, int(colour >> 8) & 0xff, int(colour) & 0xff};
+}
 
 /// A decoded PNG, always as 8-bit RGBA.
 struct DecodedPng {
@@ -113,7 +115,9 @@ struct JpegErrorJump {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
 };
-[[noreturn]] inline void jpegJump(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegErrorJump*>(cinfo->err)->jump, 1); }
+[[noreturn]] inline void jpegJump(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrorJump*>(cinfo->err)->jump, 1);
+}
 inline void jpegQuiet(j_common_ptr) {}
 
 inline bool readJpeg(jpeg_decompress_struct& cinfo, const std::vector<std::uint8_t>& bytes, DecodedJpeg& out,
@@ -179,8 +183,8 @@ inline std::array<std::array<std::uint16_t, DCTSIZE2>, 2> referenceQuantTables(i
 /// A picture whose every pixel is computed by `pixel(x, y)` -> 0xRRGGBB, laid out as `layout` with `extraStride`
 /// padding bytes after each row; the fourth byte is `fourth`.
 template <typename F>
-Picture makePicture(std::uint32_t width, std::uint32_t height, PixelLayout layout, F pixel,
-                    std::size_t extraStride = 0, std::uint8_t fourth = 0x00) {
+Picture makePicture(std::uint32_t width, std::uint32_t height, PixelLayout layout, F pixel, std::size_t extraStride = 0,
+                    std::uint8_t fourth = 0x00) {
     Picture picture;
     picture.width = width;
     picture.height = height;

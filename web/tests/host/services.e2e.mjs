@@ -58,6 +58,41 @@ printf '%s' "$1" > "${home.root}/opened-url"
     assert.equal(error, 'Google Client ID is not configured')
   })
 
+  test('screen sources are listed and a capture streams frames into the page\'s channel', async () => {
+    const sources = await main.evaluate(() => window.__KORVEX__.invoke('list_screen_sources'))
+    const screen = sources.find((s) => s.kind === 'screen')
+    assert.ok(screen, JSON.stringify(sources.map((s) => s.kind)))
+    assert.equal(screen.width, 1920)
+    assert.ok(screen.thumbnail.startsWith('iVBORw0KGgo'), 'PNG thumbnail') // Base64 of the PNG signature
+    const launcher = sources.find((s) => s.kind === 'window' && s.name === 'Korvex')
+    assert.ok(launcher, 'the launcher window is listed')
+
+    const stream = await main.evaluate(
+      (id) =>
+        new Promise((resolve, reject) => {
+          const K = window.__KORVEX__
+          const frames = []
+          const channel = new K.Channel((m) => {
+            if (m.event === 'frame') {
+              frames.push({ width: m.data.width, height: m.data.height, jpeg: m.data.b64.startsWith('/9j/') })
+              if (frames.length === 3) K.invoke('stop_screen_capture')
+            } else if (m.event === 'ended') {
+              resolve({ frames, ended: true })
+            }
+          })
+          K.invoke('start_screen_capture', { kind: 'screen', id, fps: 30, onEvent: channel }).catch(reject)
+        }),
+      screen.id,
+    )
+    assert.equal(stream.ended, true)
+    assert.ok(stream.frames.length >= 3)
+    assert.deepEqual(stream.frames[0], { width: 960, height: 540, jpeg: true })
+    const refused = await main.evaluate(() =>
+      window.__KORVEX__.invoke('capture_source_thumbnail', { kind: 'tv', id: 1 }).catch((e) => e),
+    )
+    assert.equal(refused, 'Unknown source kind')
+  })
+
   test('the vault reset deletes the snapshot and keeps the salt', async () => {
     const folder = join(home.localAppData, 'com.korvex.desktop')
     writeFileSync(join(folder, 'korvex-vault.hold'), 'damaged')
