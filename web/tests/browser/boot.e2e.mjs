@@ -76,7 +76,14 @@ describe('boot', () => {
       const browser = await launchChromium()
       try {
         const page = await browser.context.newPage()
-        if (stored !== null) await page.addInitScript((value) => localStorage.setItem('locale', value), stored)
+        // Only the top document of the first load: the fingerprint library's frames run init scripts too.
+        if (stored !== null)
+          await page.addInitScript((value) => {
+            if (window === window.top && !sessionStorage.getItem('seeded')) {
+              sessionStorage.setItem('seeded', '1')
+              localStorage.setItem('locale', value)
+            }
+          }, stored)
         await page.goto(`${server.origin}/`)
         await booted(page, 'chat-view')
         assert.deepEqual(
