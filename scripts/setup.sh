@@ -9,7 +9,7 @@ packages=(
   libbrotli-dev libsodium-dev libjpeg-dev libpng-dev nlohmann-json3-dev
   libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev
   libgtest-dev googletest minisign
-  xvfb xauth x11-utils openbox fonts-noto-color-emoji
+  xvfb xauth x11-utils openbox fonts-noto-color-emoji dbus-daemon
   chromium nodejs npm
 )
 

@@ -1,23 +1,31 @@
 #include "KeepAwake.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <pthread.h>
 #include <string>
 #include <system_error>
 
 namespace korvex::power {
 
-KeepAwakeWorker::KeepAwakeWorker(std::unique_ptr<PowerRequests> power) : m_power(std::move(power)) {
+KeepAwakeWorker::KeepAwakeWorker(std::unique_ptr<PowerRequests> power) : m_power(std::move(power)) {}
+
+KeepAwakeWorker::ThreadStarter KeepAwakeWorker::defaultThreadStarter() {
+    return [](std::function<void()> body) { return std::thread(std::move(body)); };
+}
+
+std::unique_ptr<KeepAwakeWorker> KeepAwakeWorker::start(std::unique_ptr<PowerRequests> power,
+                                                        const ThreadStarter& startThread) {
+    std::unique_ptr<KeepAwakeWorker> worker(new KeepAwakeWorker(std::move(power)));
     try {
-        m_thread = std::thread([this] { run(); });
+        worker->m_thread = startThread([w = worker.get()] { w->run(); });
     } catch (const std::system_error&) {
         std::fprintf(stderr, "failed to spawn %s thread\n", kWorkerName);
-        std::exit(101);
+        return nullptr;
     }
     // Linux thread names hold 15 characters plus the terminator; anything longer is refused, not cut.
     const std::string shortName = std::string(kWorkerName).substr(0, 15);
-    pthread_setname_np(m_thread.native_handle(), shortName.c_str());
+    pthread_setname_np(worker->m_thread.native_handle(), shortName.c_str());
+    return worker;
 }
 
 KeepAwakeWorker::~KeepAwakeWorker() {
@@ -59,10 +67,17 @@ void KeepAwakeWorker::run() {
     }
 }
 
+bool KeepAwakeService::request(bool enabled) {
+    std::lock_guard lock(m_mutex);
+    if (!m_worker)
+        m_worker = m_factory();
+    return m_worker && m_worker->send(enabled);
+}
+
 bool set_keep_awake(bool enabled) {
     // Never destroyed: the worker holds the machine's state for as long as the process runs.
-    static KeepAwakeWorker* worker = new KeepAwakeWorker(systemPowerRequests());
-    return worker->send(enabled);
+    static auto* service = new KeepAwakeService([] { return KeepAwakeWorker::start(systemPowerRequests()); });
+    return service->request(enabled);
 }
 
 } // namespace korvex::power

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -18,13 +19,20 @@ inline constexpr const char* kWorkerName = "korvex-power-worker";
 /// (0 = hold awake, 1 = release). Enqueueing never blocks, so the last request of any window wins.
 class KeepAwakeWorker {
 public:
-    explicit KeepAwakeWorker(std::unique_ptr<PowerRequests> power);
+    /// Starts a thread running `body`; throws std::system_error when the system refuses one.
+    using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+
+    /// The worker with its thread running, or nothing (after a message) when no thread could be started.
+    static std::unique_ptr<KeepAwakeWorker> start(std::unique_ptr<PowerRequests> power,
+                                                  const ThreadStarter& startThread = defaultThreadStarter());
+    static ThreadStarter defaultThreadStarter();
     ~KeepAwakeWorker();
 
     /// Hands the request to the worker; false once the worker is gone.
     bool send(bool enabled);
 
 private:
+    explicit KeepAwakeWorker(std::unique_ptr<PowerRequests> power);
     void run();
 
     std::unique_ptr<PowerRequests> m_power;
@@ -35,8 +43,22 @@ private:
     std::thread m_thread;
 };
 
-/// The host command's body: the process-wide worker is started by the first call of any window and lives
-/// as long as the process.
+/// The process-wide keep-awake: the worker is started by the first request of any window and lives as long as
+/// the process. When it cannot be started the request answers false and the next request tries again.
+class KeepAwakeService {
+public:
+    using WorkerFactory = std::function<std::unique_ptr<KeepAwakeWorker>()>;
+    explicit KeepAwakeService(WorkerFactory factory) : m_factory(std::move(factory)) {}
+
+    bool request(bool enabled);
+
+private:
+    std::mutex m_mutex;
+    WorkerFactory m_factory;
+    std::unique_ptr<KeepAwakeWorker> m_worker;
+};
+
+/// The host command's body.
 bool set_keep_awake(bool enabled);
 
 } // namespace korvex::power

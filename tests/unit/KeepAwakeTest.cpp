@@ -50,7 +50,9 @@ std::vector<std::string> waitForCalls(Recorder& r, std::size_t n) {
 TEST(KeepAwake, RequestsApplyInOrderOnTheNamedWorker) {
     Recorder r;
     {
-        KeepAwakeWorker worker(std::make_unique<FakePower>(r));
+        auto started = KeepAwakeWorker::start(std::make_unique<FakePower>(r));
+        ASSERT_TRUE(started);
+        auto& worker = *started;
         // A release as the very first request still reaches the OS; repeated holds are each applied.
         for (bool enabled : {false, true, true, false, true})
             EXPECT_TRUE(worker.send(enabled));
@@ -62,7 +64,9 @@ TEST(KeepAwake, RequestsApplyInOrderOnTheNamedWorker) {
 
 TEST(KeepAwake, ManySendersNeverLoseARequest) {
     Recorder r;
-    KeepAwakeWorker worker(std::make_unique<FakePower>(r));
+    auto started = KeepAwakeWorker::start(std::make_unique<FakePower>(r));
+    ASSERT_TRUE(started);
+    auto& worker = *started;
     std::vector<std::thread> windows;
     for (int w = 0; w < 4; ++w)
         windows.emplace_back([&] {
@@ -75,4 +79,22 @@ TEST(KeepAwake, ManySendersNeverLoseARequest) {
     auto calls = waitForCalls(r, 201);
     ASSERT_EQ(calls.size(), 201u);
     EXPECT_EQ(calls.back(), "release");
+}
+
+TEST(KeepAwake, AWorkerThatCannotStartAnswersFalseAndTheNextRequestRetries) {
+    Recorder r;
+    int attempts = 0;
+    KeepAwakeService service([&] {
+        ++attempts;
+        if (attempts == 1)
+            return KeepAwakeWorker::start(std::make_unique<FakePower>(r), [](std::function<void()>) -> std::thread {
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            });
+        return KeepAwakeWorker::start(std::make_unique<FakePower>(r));
+    });
+    EXPECT_FALSE(service.request(true));
+    EXPECT_TRUE(service.request(false));
+    EXPECT_TRUE(service.request(true));
+    EXPECT_EQ(attempts, 2); // started once it could, then kept
+    EXPECT_EQ(waitForCalls(r, 2), (std::vector<std::string>{"release", "hold"}));
 }

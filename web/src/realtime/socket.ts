@@ -65,10 +65,13 @@ export interface ConnectionSources {
   roomToken(): string | null
 }
 
+// The id names this window to the service for rejoining: it must not be guessable, so it always comes from the
+// platform's secure generator (randomUUID needs a secure context; getRandomValues does not).
 function newClientId(): string {
   const c = globalThis.crypto
-  if (c && typeof c.randomUUID === 'function') return c.randomUUID()
-  return Date.now().toString(36) + Math.random().toString(36).slice(2)
+  if (typeof c.randomUUID === 'function') return c.randomUUID()
+  const bytes = c.getRandomValues(new Uint8Array(16))
+  return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('')
 }
 
 /** This window's client id, created and stored on first use. */
