@@ -22,12 +22,13 @@ describe('the window\'s client id', () => {
     expect(getClientId()).toBe(id)
   })
 
-  it('falls back to the time and a random number in base 36 without a UUID generator', () => {
-    vi.useFakeTimers({ now: 1_700_000_000_000 })
-    vi.stubGlobal('crypto', {})
+  it('without a UUID generator still draws from the secure generator, never from Math.random', () => {
+    const secure = globalThis.crypto
+    const random = vi.spyOn(Math, 'random')
+    vi.stubGlobal('crypto', { getRandomValues: (a: Uint8Array) => secure.getRandomValues(a) })
     const id = getClientId()
-    expect(id.startsWith((1_700_000_000_000).toString(36))).toBe(true)
-    expect(id).toMatch(/^[0-9a-z]{9,}$/)
+    expect(id).toMatch(/^[0-9a-f]{32}$/)
+    expect(random).not.toHaveBeenCalled()
   })
 })
 
