@@ -30,6 +30,9 @@ after(async () => {
 beforeEach(async () => {
   await page?.close()
   page = await browser.context.newPage()
+  // No service runs here: every list the launcher loads at start comes back empty instead of failing, so the
+  // only notices on screen are the ones a test queues.
+  await page.route(/^https?:\/\/[^/]+:8787\/api\//, (route) => route.fulfill({ status: 200, contentType: 'application/json', body: '[]' }))
   await page.goto(`${origin}/`)
   await page.waitForFunction(() => !document.getElementById('app-splash') && document.querySelector('#app .chat-view'))
 })

@@ -1,0 +1,9 @@
+export default {
+  common: {
+    confirmTitle: 'تأكيد',
+    deleteImage: 'هل أنت متأكد من حذف هذه الصورة؟',
+    setProfileImage: 'هل تريد تعيين هذه الصورة صورةً لملفك الشخصي؟',
+    viewNewTicket: 'أُنشئت تذكرتك. هل تريد عرضها الآن؟',
+    deleteRootAccount: 'هل أنت متأكد من حذف حساب الروت هذا؟',
+  },
+}

@@ -1,0 +1,6 @@
+export default {
+  connection: {
+    leftRoomTitle: 'غادرت الغرفة',
+    leftRoomMessage: 'أُخرجت من الغرفة بسبب انقطاع الاتصال',
+  },
+}

@@ -1,0 +1,6 @@
+export default {
+  footer: {
+    users: 'مستخدم',
+    rooms: 'غرفة',
+  },
+}

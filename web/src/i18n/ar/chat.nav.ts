@@ -1,0 +1,5 @@
+export default {
+  nav: {
+    searchPlaceholder: 'عمّ تبحث؟',
+  },
+}

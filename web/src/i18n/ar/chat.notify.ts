@@ -1,0 +1,8 @@
+export default {
+  notify: {
+    success: 'تم بنجاح',
+    error: 'خطأ',
+    required: 'مطلوب',
+    notice: 'تنبيه',
+  },
+}

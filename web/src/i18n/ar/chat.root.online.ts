@@ -1,0 +1,9 @@
+export default {
+  root: {
+    online: {
+      cancel: 'إلغاء',
+      ok: 'موافق',
+      confirm: 'تأكيد',
+    },
+  },
+}

@@ -1,0 +1,7 @@
+export default {
+  support: {
+    pager: {
+      pageOf: 'الصفحة {current} من {total}',
+    },
+  },
+}

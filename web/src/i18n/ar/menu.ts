@@ -1,0 +1,6 @@
+export default {
+  title: 'القائمة',
+  language: 'اللغة',
+  refresh: 'تحديث',
+  refreshCooldown: 'تحديث ({sec} ث)',
+}

@@ -1,0 +1,9 @@
+export default {
+  common: {
+    confirmTitle: 'Confirm',
+    deleteImage: 'Are you sure you want to delete this image?',
+    setProfileImage: 'Set this image as your profile picture?',
+    viewNewTicket: 'Your ticket has been created. Do you want to view it now?',
+    deleteRootAccount: 'Are you sure you want to delete this root account?',
+  },
+}

@@ -1,0 +1,6 @@
+export default {
+  connection: {
+    leftRoomTitle: 'You left the room',
+    leftRoomMessage: 'You were removed from the room because the connection dropped',
+  },
+}

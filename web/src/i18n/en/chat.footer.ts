@@ -1,0 +1,6 @@
+export default {
+  footer: {
+    users: 'user | users',
+    rooms: 'room | rooms',
+  },
+}

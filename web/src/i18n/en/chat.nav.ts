@@ -1,0 +1,5 @@
+export default {
+  nav: {
+    searchPlaceholder: 'What are you looking for?',
+  },
+}

@@ -1,0 +1,8 @@
+export default {
+  notify: {
+    success: 'Success',
+    error: 'Error',
+    required: 'Required',
+    notice: 'Notice',
+  },
+}

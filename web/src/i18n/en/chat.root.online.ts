@@ -1,0 +1,9 @@
+export default {
+  root: {
+    online: {
+      cancel: 'Cancel',
+      ok: 'OK',
+      confirm: 'Confirm',
+    },
+  },
+}

@@ -1,0 +1,7 @@
+export default {
+  support: {
+    pager: {
+      pageOf: 'Page {current} of {total}',
+    },
+  },
+}

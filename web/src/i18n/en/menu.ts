@@ -1,0 +1,6 @@
+export default {
+  title: 'Menu',
+  language: 'Language',
+  refresh: 'Refresh',
+  refreshCooldown: 'Refresh ({sec}s)',
+}

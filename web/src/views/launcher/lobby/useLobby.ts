@@ -1,0 +1,197 @@
+// The lobby: the countries and the whole room list from the service (through the shared GET cache), the
+// chosen country, favourites and search, and live occupancy. The service is asked for all rooms at once;
+// country, VIP state and search are filtered here, so choosing a country never waits for a room request.
+import { computed, ref, shallowRef, type Ref } from 'vue'
+import type { AxiosResponse } from 'axios'
+import { CountryService, RoomService } from '@/api'
+import { notify } from '@/shell/useNotifications'
+import { translateOr } from '../shared/translateOr'
+import { compareLobbyRooms } from './compareLobbyRooms'
+import { applyStoredFavorites, storeFavorites } from './favorites'
+import {
+  isActiveVip,
+  isListed,
+  listOf,
+  toCountry,
+  toLobbyRoom,
+  VIP_COUNTRY_ID,
+  type Country,
+  type LobbyRoom,
+} from './lobbyRoom'
+import { applyLobbyOccupancy, defaultOccupancySources, type LobbyOccupancyEvent, type OccupancySources } from './occupancy'
+import { useLobbyClock } from './useLobbyClock'
+
+export const SELECTED_COUNTRY_STORAGE_KEY = 'selectedCountryId'
+
+export interface LobbySources {
+  getAllCountries(): Promise<AxiosResponse>
+  getAllRooms(): Promise<AxiosResponse>
+  storage: Storage
+  occupancy: OccupancySources
+}
+
+export interface UseLobbyOptions {
+  /** The page's search text. */
+  searchQuery: Readonly<Ref<string>>
+  /** Hook for the root panel (a later feature): told the live user count of every room an event names. */
+  onRoomOccupancy?: (roomId: number, userCount: number) => void
+  sources?: Partial<LobbySources>
+}
+
+const defaultSources = (): LobbySources => ({
+  getAllCountries: () => CountryService.getAllCountries(),
+  getAllRooms: () => RoomService.getAllRooms(),
+  storage: localStorage,
+  occupancy: defaultOccupancySources,
+})
+
+/** The stored country choice as an integer, or the VIP entry when none (or nothing readable) is stored. */
+export function readSelectedCountryId(storage: Storage = localStorage): number {
+  try {
+    const n = Number.parseInt(storage.getItem(SELECTED_COUNTRY_STORAGE_KEY) ?? '', 10)
+    return Number.isInteger(n) ? n : VIP_COUNTRY_ID
+  } catch {
+    return VIP_COUNTRY_ID
+  }
+}
+
+const matchesSearch = (query: string) => (room: LobbyRoom) => !query || room.name.toLowerCase().includes(query)
+
+export function useLobby(options: UseLobbyOptions) {
+  const sources: LobbySources = { ...defaultSources(), ...options.sources }
+
+  const countries = shallowRef<Country[]>([])
+  const rooms = shallowRef<LobbyRoom[]>([])
+  const isLoadingCountries = ref(true)
+  const isLoadingRooms = ref(true)
+  const selectedCountryId = ref<number>(VIP_COUNTRY_ID)
+  const tick = useLobbyClock(rooms)
+
+  async function fetchCountries(): Promise<void> {
+    isLoadingCountries.value = true
+    try {
+      const response = await sources.getAllCountries()
+      countries.value = listOf(response.data).map(toCountry)
+    } catch {
+      // The previous list stays; the next focus of the window tries again.
+      notify.error(
+        translateOr('chat.rooms.loadCountriesFailedTitle', 'Could not load countries'),
+        translateOr('chat.rooms.loadCountriesFailedBody', 'Please check your connection and try again.'),
+      )
+    } finally {
+      isLoadingCountries.value = false
+    }
+  }
+
+  async function fetchRooms(): Promise<void> {
+    isLoadingRooms.value = true
+    try {
+      const response = await sources.getAllRooms()
+      rooms.value = applyStoredFavorites(listOf(response.data).map(toLobbyRoom), sources.storage)
+    } catch {
+      notify.error(
+        translateOr('chat.rooms.loadRoomsFailedTitle', 'Could not load rooms'),
+        translateOr('chat.rooms.loadRoomsFailedBody', 'Please check your connection and try again.'),
+      )
+    } finally {
+      isLoadingRooms.value = false
+    }
+  }
+
+  function applyFavorites(): void {
+    rooms.value = applyStoredFavorites(rooms.value, sources.storage)
+  }
+
+  /** The list always holds every country's rooms; a real country refreshes it, the VIP entry only fills it. */
+  async function handleCountrySelect(countryId: number): Promise<void> {
+    selectedCountryId.value = countryId
+    try {
+      sources.storage.setItem(SELECTED_COUNTRY_STORAGE_KEY, String(countryId))
+    } catch {
+      // Not remembered: the choice still applies to this window.
+    }
+    if (countryId > 0 || rooms.value.length === 0) await fetchRooms()
+  }
+
+  function toggleFavorite(room: LobbyRoom): void {
+    rooms.value = rooms.value.map((r) => (r.id === room.id ? { ...r, favorite: !r.favorite } : r))
+    storeFavorites(rooms.value, sources.storage)
+  }
+
+  function applyOccupancy(event: LobbyOccupancyEvent | null | undefined): void {
+    const next = applyLobbyOccupancy({ rooms: rooms.value, countries: countries.value }, event, sources.occupancy)
+    rooms.value = next.rooms
+    countries.value = next.countries
+    if (event && event.roomId !== undefined && event.roomId !== null) {
+      options.onRoomOccupancy?.(Number(event.roomId), Number(event.userCount ?? 0) || 0)
+    }
+  }
+
+  const query = computed(() => options.searchQuery.value.trim().toLowerCase())
+
+  /** The rooms whose state depends on today's date, re-read when the lobby clock wakes. */
+  const listedRooms = computed(() => {
+    void tick.value
+    const now = Date.now()
+    return rooms.value.filter((room) => isListed(room, now))
+  })
+
+  const vipRooms = computed(() => {
+    void tick.value
+    const now = Date.now()
+    return listedRooms.value.filter((room) => isActiveVip(room, now))
+  })
+
+  const sortByLobbyOrder = (list: LobbyRoom[]) => {
+    const now = Date.now()
+    return list.sort((a, b) => compareLobbyRooms(a, b, now))
+  }
+
+  const filteredRooms = computed(() => {
+    void tick.value
+    const base =
+      selectedCountryId.value === VIP_COUNTRY_ID
+        ? vipRooms.value
+        : listedRooms.value.filter((room) => room.countryId === selectedCountryId.value)
+    return sortByLobbyOrder(base.filter(matchesSearch(query.value)))
+  })
+
+  const favoriteRooms = computed(() => {
+    void tick.value
+    return sortByLobbyOrder(rooms.value.filter((room) => room.favorite).filter(matchesSearch(query.value)))
+  })
+
+  const sortedCountries = computed(() => [...countries.value].sort((a, b) => b.rooms - a.rooms))
+  const totalUsers = computed(() => countries.value.reduce((sum, c) => sum + c.users, 0))
+  const totalRooms = computed(() => countries.value.reduce((sum, c) => sum + c.rooms, 0))
+  const isInitialRoomsLoad = computed(
+    () =>
+      (isLoadingCountries.value && countries.value.length === 0) || (isLoadingRooms.value && rooms.value.length === 0),
+  )
+  const vipRoomIds = computed(() => new Set(vipRooms.value.map((room) => room.id)))
+  const isVipRoom = (roomId: number): boolean => vipRoomIds.value.has(roomId)
+
+  return {
+    countries,
+    rooms,
+    isLoadingCountries,
+    isLoadingRooms,
+    selectedCountryId,
+    sortedCountries,
+    vipRooms,
+    filteredRooms,
+    favoriteRooms,
+    totalUsers,
+    totalRooms,
+    isInitialRoomsLoad,
+    isVipRoom,
+    fetchCountries,
+    fetchRooms,
+    applyFavorites,
+    handleCountrySelect,
+    toggleFavorite,
+    applyOccupancy,
+  }
+}
+
+export type Lobby = ReturnType<typeof useLobby>

@@ -1,0 +1,37 @@
+// Launcher features report some outcomes as fixed English sentences (their own, or the service's). Those
+// known sentences are shown in the user's language through the catalogue key whose English text is the
+// same sentence; any other text is shown as it came.
+
+export const ALERT_TEXT_KEYS: Readonly<Record<string, string>> = Object.freeze({
+  'File too large! Maximum size is 5MB.': 'chat.alerts.fileTooLarge',
+  'Uploading image...': 'chat.alerts.uploadingImage',
+  'Image added successfully!': 'chat.alerts.imageAdded',
+  'Cannot delete image': 'chat.alerts.cannotDeleteImage',
+  'Image deleted successfully!': 'chat.alerts.imageDeleted',
+  'Could not find image in gallery': 'chat.alerts.imageNotInGallery',
+  'Profile picture updated successfully!': 'chat.alerts.profilePicUpdated',
+  'No active profile selected': 'chat.alerts.noActiveProfile',
+  'Profile updated successfully!': 'chat.alerts.profileUpdated',
+  'Profile not found.': 'chat.alerts.profileNotFound',
+  'Please enter your current password': 'chat.alerts.enterCurrentPassword',
+  'Please enter a new password': 'chat.alerts.enterNewPassword',
+  'New passwords do not match': 'chat.alerts.passwordsMismatch',
+  'Password changed successfully!': 'chat.alerts.passwordChanged',
+  'You must be logged in to like profiles': 'chat.alerts.mustLoginToLike',
+  'You cannot like your own profile.': 'chat.alerts.cannotLikeOwn',
+  'You have already liked this profile.': 'chat.alerts.alreadyLiked',
+  'You cannot send points to yourself.': 'chat.alerts.cannotSendSelf',
+  'Cannot send points to this VIP profile': 'chat.alerts.cannotSendVip',
+  'Please enter a valid amount of points': 'chat.alerts.enterValidAmount',
+  'You must be logged in to send points': 'chat.alerts.mustLoginToSend',
+  'You must be logged in to purchase a service': 'chat.alerts.mustLoginToPurchase',
+  'Please enter a reply message': 'chat.alerts.enterReply',
+  'No ticket selected': 'chat.alerts.noTicketSelected',
+  'Your reply has been submitted successfully!': 'chat.alerts.replySubmitted',
+  'Please enter your message': 'chat.alerts.enterMessage',
+  'You must be logged in to submit a ticket': 'chat.alerts.mustLoginToSubmit',
+  'You must be logged in to add points': 'chat.alerts.mustLoginToAddPoints',
+  'Please enter a username': 'chat.alerts.enterUsername',
+  'Please enter a password': 'chat.alerts.enterPassword',
+  'Please enter both username and password': 'chat.alerts.enterBoth',
+})

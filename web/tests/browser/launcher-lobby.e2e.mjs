@@ -1,0 +1,180 @@
+// The launcher's lobby in a real browser against the service stand-in: rooms by country with the VIP entry,
+// search, favourites, live occupancy, the menu's refresh cooldown and the lost-connection notice.
+import { after, before, beforeEach, describe, test } from 'node:test'
+import assert from 'node:assert/strict'
+import { startLauncherEnv } from './launcher-env.mjs'
+
+let env, page
+before(async () => {
+  env = await startLauncherEnv()
+})
+after(() => env?.close())
+beforeEach(async () => {
+  await page?.close()
+  page = null
+  await env.control('POST', 'reset')
+  env.realtime.reset()
+})
+
+const roomNames = (p, list = 'rooms') =>
+  p.$$eval(`.room-list--${list} .room-item__name`, (els) => els.map((e) => e.textContent.trim()))
+
+const roomRow = (p, id) =>
+  p.$eval(`.room-list--rooms .room-item[data-room-id="${id}"]`, (row) => ({
+    users: Number(row.querySelector('.room-item__users').textContent),
+    vip: row.classList.contains('vip-room'),
+    hot: row.classList.contains('room-item--hot'),
+    marker: row.querySelector('.room-item__marker').textContent.trim(),
+  }))
+
+const countryUsers = (p, id) =>
+  p.$eval(`.country-item[data-country-id="${id}"] .country-item__meta span`, (el) => el.textContent.trim())
+
+describe('rooms by country', () => {
+  test('with no stored country the VIP entry lists the active VIP rooms of every country', async () => {
+    page = await env.openLauncher()
+    const names = await roomNames(page)
+    assert.deepEqual([...names].sort(), ['Damascus Nights', 'Kuwait Diwan', 'Nile Breeze', 'Riyadh Majlis'])
+    assert.equal((await roomRow(page, 6)).hot, true)
+    const damascus = await roomRow(page, 1)
+    assert.deepEqual({ ...damascus, users: undefined }, { users: undefined, vip: true, hot: false, marker: '◆' })
+    const vipEntry = await page.$eval('.country-item--vip', (el) => el.innerText.replace(/\s+/g, ' ').trim())
+    assert.equal(vipEntry, '◆ VIP Rooms 👥 4 rooms')
+  })
+
+  test('a country lists its own rooms, expired ones left out, and the choice outlives a reload', async () => {
+    page = await env.openLauncher()
+    await page.click('.country-item[data-country-id="1"]')
+    await page.waitForFunction(() => document.querySelectorAll('.room-list--rooms .room-item').length === 3)
+    assert.deepEqual(await roomNames(page), ['Damascus Nights', 'Jasmine Lounge', 'Aleppo Citadel'])
+    assert.equal(await page.evaluate(() => localStorage.getItem('selectedCountryId')), '1')
+
+    await page.reload()
+    await page.waitForSelector('.country-item[data-country-id="1"].is-selected')
+    assert.deepEqual(await roomNames(page), ['Damascus Nights', 'Jasmine Lounge', 'Aleppo Citadel'])
+  })
+
+  test('countries come most rooms first and the footer sums them', async () => {
+    page = await env.openLauncher()
+    const rooms = await page.$$eval('.country-item:not(.country-item--vip) .country-item__meta span:last-child', (els) =>
+      els.map((e) => parseInt(e.textContent.replace(/\D+/, ''), 10)),
+    )
+    assert.equal(rooms.length, 10)
+    assert.deepEqual(rooms, [...rooms].sort((a, b) => b - a))
+    assert.equal(rooms[0], 3)
+    const totals = await page.$eval('.korvex-footer__totals', (el) => el.innerText.replace(/\s+/g, ' ').trim())
+    assert.match(totals, /^15 rooms \| \d+ users$/)
+    assert.equal(await page.$eval('.korvex-footer__version', (el) => el.textContent), 'v1.7.4')
+  })
+})
+
+describe('search and favourites', () => {
+  test('search filters the list; changing tabs empties it; a star makes a favourite that outlives a reload', async () => {
+    page = await env.openLauncher({ storage: { selectedCountryId: '3' } })
+    await page.waitForSelector('.room-list--rooms .room-item')
+    assert.deepEqual((await roomNames(page)).sort(), ['Cairo Talk', 'Nile Breeze', 'Quiet Corner'])
+
+    await page.fill('.nav-search__input', '  NILE ')
+    assert.deepEqual(await roomNames(page), ['Nile Breeze'])
+
+    await page.click('.room-item[data-room-id="6"] .room-item__star')
+    assert.equal(await page.evaluate(() => localStorage.getItem('favoriteRooms')), '[6]')
+    // The star does not open the room.
+    assert.equal(await page.$('.login-dialog'), null)
+
+    await page.click('.nav-tab[data-tab="favorites"]')
+    assert.equal(await page.$eval('.nav-search__input', (el) => el.value), '')
+    assert.deepEqual(await roomNames(page, 'favorites'), ['Nile Breeze'])
+
+    await page.reload()
+    await page.waitForSelector('.country-list')
+    await page.click('.nav-tab[data-tab="favorites"]')
+    await page.waitForSelector('.room-list--favorites .room-item')
+    assert.deepEqual(await roomNames(page, 'favorites'), ['Nile Breeze'])
+    await page.click('.room-list--favorites .room-item__star')
+    assert.deepEqual(await roomNames(page, 'favorites'), [])
+    assert.equal(await page.evaluate(() => localStorage.getItem('favoriteRooms')), '[]')
+  })
+
+  test('an expired room stays in the favourites though no country lists it', async () => {
+    page = await env.openLauncher({ storage: { favoriteRooms: '[15]', selectedCountryId: '1' } })
+    await page.waitForSelector('.room-list--rooms .room-item')
+    assert.equal((await roomNames(page)).includes('Old Homs'), false)
+    await page.click('.nav-tab[data-tab="favorites"]')
+    assert.deepEqual(await roomNames(page, 'favorites'), ['Old Homs'])
+  })
+})
+
+describe('live occupancy', () => {
+  test('an occupancy event updates the room, its country and the footer at once', async () => {
+    page = await env.openLauncher({ storage: { selectedCountryId: '1' } })
+    await page.waitForSelector('.room-list--rooms .room-item[data-room-id="2"]')
+    await page.waitForFunction(async () => (await import('/src/realtime/index.ts')).useSocket().status.value === 'connected')
+    const before = await countryUsers(page, 1)
+    const footerBefore = await page.$eval('.korvex-footer__users', (el) => parseInt(el.textContent, 10))
+
+    env.realtime.push({ event: 'lobby:occupancy', payload: { roomId: 2, countryId: 1, userCount: 42, delta: 40 }, all: true })
+    await page.waitForFunction(
+      () => document.querySelector('.room-item[data-room-id="2"] .room-item__users')?.textContent === '42',
+    )
+    assert.equal(await countryUsers(page, 1), before.replace(/\d+/, (n) => String(Number(n) + 40)))
+    assert.equal(await page.$eval('.korvex-footer__users', (el) => parseInt(el.textContent, 10)), footerBefore + 40)
+    // More users do not put a room ahead of an active VIP room.
+    assert.deepEqual((await roomNames(page)).slice(0, 2), ['Damascus Nights', 'Jasmine Lounge'])
+  })
+
+  test('a new gift moves a room ahead of every room without a fresh gift', async () => {
+    page = await env.openLauncher({ storage: { selectedCountryId: '1' } })
+    await page.waitForSelector('.room-list--rooms .room-item[data-room-id="3"]')
+    await page.waitForFunction(async () => (await import('/src/realtime/index.ts')).useSocket().status.value === 'connected')
+    env.realtime.push({ event: 'lobby:occupancy', payload: { roomId: 3, userCount: 1, recentGifts: 1 }, all: true })
+    await page.waitForFunction(() => document.querySelector('.room-list--rooms .room-item')?.dataset.roomId === '3')
+  })
+})
+
+describe('menu and notices', () => {
+  test('refresh reloads the page, whose menu then counts down and is greyed out', async () => {
+    page = await env.openLauncher()
+    await page.click('.menu-button')
+    await Promise.all([page.waitForEvent('load'), page.click('.menu-item--refresh')])
+    await page.waitForSelector('.country-list')
+    await page.click('.menu-button')
+    const refresh = await page.$eval('.menu-item--refresh', (el) => ({ text: el.innerText.trim(), disabled: el.disabled }))
+    assert.equal(refresh.disabled, true)
+    assert.match(refresh.text, /^🔄\s+Refresh \([1-5]s\)$/)
+    await page.waitForFunction(() => !document.querySelector('.menu-item--refresh').disabled, null, { timeout: 8_000 })
+    assert.match(await page.$eval('.menu-item--refresh', (el) => el.innerText.trim()), /^🔄\s+Refresh$/)
+  })
+
+  test('the language menu switches the page to Arabic and remembers it', async () => {
+    page = await env.openLauncher()
+    await page.click('.menu-button')
+    await page.hover('.menu-item--language')
+    await page.click('.menu-submenu__item[lang="ar"]')
+    await page.waitForSelector('.menu-dropdown', { state: 'detached' })
+    assert.deepEqual(await page.evaluate(() => [document.documentElement.lang, localStorage.getItem('locale')]), ['ar', 'ar'])
+    assert.equal(await page.$eval('.nav-tab[data-tab="rooms"] .nav-tab__label', (el) => el.textContent), 'الغرف')
+  })
+
+  test('after a room was left for a lost connection the launcher says so once', async () => {
+    page = await env.openLauncher({ session: { 'korvex.connectionLost': '1' } })
+    await page.waitForSelector('.kx-dialog--alert')
+    const alert = await page.$eval('.kx-dialog--alert', (el) => ({
+      heading: el.querySelector('.kx-dialog__heading').textContent,
+      message: el.querySelector('.kx-dialog__message').textContent,
+    }))
+    assert.deepEqual(alert, {
+      heading: 'You left the room',
+      message: 'You were removed from the room because the connection dropped',
+    })
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('korvex.connectionLost')), null)
+  })
+
+  test('a failed room load says so and keeps the lobby usable', async () => {
+    await env.control('POST', 'scripts', { method: 'GET', path: '/api/rooms', status: 500, body: { code: 'X' }, times: 5 })
+    page = await env.openLauncher()
+    await page.waitForSelector('.kx-dialog--alert')
+    assert.equal(await page.$eval('.kx-dialog__heading', (el) => el.textContent), 'Could not load rooms')
+    assert.deepEqual(await roomNames(page), [])
+  })
+})
