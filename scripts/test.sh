@@ -42,7 +42,7 @@ run_node_tests() {
 }
 
 shopt -s nullglob
-service_tests=(service/test/*.test.mjs)
+service_tests=(service/test/*.test.mjs service/src/*/*.test.mjs)
 if ((${#service_tests[@]})); then
   run_node_tests service service-standin "${service_tests[@]#service/}"
 fi

@@ -11,6 +11,7 @@ import { isExpired, sameName } from '../routes/common.mjs'
 import { PERMISSION_KEYS } from '../state/seed.mjs'
 import { MicFloor } from './floor.mjs'
 import { applySection, SECTIONS, turnSeconds } from './settings.mjs'
+import { createVoiceMedia } from '../media/index.mjs'
 
 const NO_MUTES = Object.freeze({ text: false, voice: false, private: false, webcam: false })
 const KNOWN_RANKS = Object.keys(RANK)
@@ -99,7 +100,17 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     return rt
   }
 
-  const broadcastFloor = (rt) => nsp.to(roomKey(rt.id)).emit('voice:floor-state', rt.floor.state())
+  const broadcastFloor = (rt) => {
+    // The forwarding end first closes the producers of members who left the floor.
+    media.floorChanged(rt.id)
+    nsp.to(roomKey(rt.id)).emit('voice:floor-state', rt.floor.state())
+  }
+  const media = createVoiceMedia({
+    memberOf,
+    floorOf: (roomId) => runtime(roomId).floor,
+    publishFloor: (roomId) => broadcastFloor(runtime(roomId)),
+    emitToRoom: (roomId, event, payload) => nsp.to(roomKey(roomId)).emit(event, payload),
+  })
 
   /** The member this socket speaks for, or null. */
   function memberOf(socket) {
@@ -273,6 +284,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     }
     const rt = rooms.get(member.roomId)
     if (rt?.floor.remove(member.clientId)) broadcastFloor(rt)
+    media.forget(member.clientId)
     if (announce) {
       nsp.to(key).emit('room:user-left', { clientId: member.clientId })
       occupancy(member.roomId, -1)
@@ -624,6 +636,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     'chat:typing': typing,
     'chat:message-like-toggle': toggleLike,
     'chat:me-prefs-update': mePrefs,
+    ...media.handlers,
   }
   for (const section of SECTIONS) {
     handlers[`room:${section}-update`] = (socket, p, ack) => updateSection(section, socket, p, ack)
@@ -680,6 +693,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     for (const r of gate.values()) clearTimeout(r.timer)
     const ids = new Set(members.keys())
     db().presence = presence().filter((p) => !ids.has(p.clientId))
+    media.reset()
     for (const rt of rooms.values()) rt.floor.clear()
     members.clear()
     rooms.clear()
