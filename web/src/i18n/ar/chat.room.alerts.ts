@@ -1,0 +1,12 @@
+export default {
+  room: {
+    kickedAlert: {
+      title: 'تم طردك من الغرفة',
+      byPrefix: 'بواسطة',
+    },
+    bannedAlert: {
+      title: 'تم حظرك من الغرفة',
+      byPrefix: 'بواسطة',
+    },
+  },
+}

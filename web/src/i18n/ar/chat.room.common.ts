@@ -1,0 +1,8 @@
+export default {
+  room: {
+    common: {
+      cancel: 'إلغاء',
+      ok: 'موافق',
+    },
+  },
+}

@@ -1,0 +1,37 @@
+export default {
+  room: {
+    meModal: {
+      title: 'أنا',
+      rejectPrivate: 'رفض الرسائل الخاصة',
+      rejectCalls: 'رفض المكالمات الخاصة',
+      disableSoundAlerts: 'إيقاف التنبيهات الصوتية',
+      disableSoundAlertsTalking: 'إيقاف التنبيهات الصوتية أثناء التحدث',
+      disableRoomNotices: 'إيقاف أصوات الدخول والخروج والمايك',
+      disableAdminNotices: 'إخفاء تنبيهات الإدارة',
+      disableAutoPauseText: 'إيقاف الإيقاف التلقائي للنص',
+      addEcho: 'إضافة صدى',
+      echoLevels: {
+        hall: 'قاعة',
+        conference: 'قاعة مؤتمرات',
+        lecture: 'مدرّج',
+      },
+      micLevel: 'مستوى المايكروفون',
+      inputDevice: 'المايكروفون',
+      outputDevice: 'السماعات',
+      systemDefault: 'افتراضي النظام',
+      audioBoost: 'تعزيز الصوت',
+      testMessage: 'هكذا تظهر رسائلك',
+      boldBroadcast: 'إرسال رسائلي بخط عريض',
+      pickColorBroadcast: 'لون رسائلي',
+      bigger: 'تكبير النص',
+      reset: 'الحجم الافتراضي',
+      smaller: 'تصغير النص',
+      microphone: 'مايكروفون',
+      speaker: 'سماعة',
+    },
+    toast: {
+      settingsSaved: 'تم حفظ الإعدادات',
+      settingsSavedBody: 'تم تطبيق تفضيلاتك الآن.',
+    },
+  },
+}

@@ -1,0 +1,8 @@
+export default {
+  room: {
+    common: {
+      cancel: 'Cancel',
+      ok: 'OK',
+    },
+  },
+}

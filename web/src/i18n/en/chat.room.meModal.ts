@@ -1,0 +1,37 @@
+export default {
+  room: {
+    meModal: {
+      title: 'Me',
+      rejectPrivate: 'Reject private messages',
+      rejectCalls: 'Reject private calls',
+      disableSoundAlerts: 'Disable sound alerts',
+      disableSoundAlertsTalking: 'Disable sound alerts while talking',
+      disableRoomNotices: 'Disable join, leave and mic sounds',
+      disableAdminNotices: 'Hide admin notices',
+      disableAutoPauseText: 'Disable automatic text pause',
+      addEcho: 'Add echo',
+      echoLevels: {
+        hall: 'Hall',
+        conference: 'Conference room',
+        lecture: 'Lecture hall',
+      },
+      micLevel: 'Microphone level',
+      inputDevice: 'Microphone',
+      outputDevice: 'Speakers',
+      systemDefault: 'System default',
+      audioBoost: 'Audio boost',
+      testMessage: 'This is how your messages look',
+      boldBroadcast: 'Send my messages in bold',
+      pickColorBroadcast: 'Colour of my messages',
+      bigger: 'Bigger text',
+      reset: 'Default size',
+      smaller: 'Smaller text',
+      microphone: 'Microphone',
+      speaker: 'Speaker',
+    },
+    toast: {
+      settingsSaved: 'Settings saved',
+      settingsSavedBody: 'Your preferences are now applied.',
+    },
+  },
+}

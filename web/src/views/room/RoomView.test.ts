@@ -1,0 +1,254 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
+import { createMemoryHistory, createRouter, type Router } from 'vue-router'
+import { i18n } from '@/shell/locale'
+import { encodeJoinPayload, type JoinPayload } from '@/shell/joinPayload'
+import { fakeEngine, member, testStore, type FakeSocket } from './testing/roomFixtures'
+import { roomFeatures } from './roomFeatures'
+import RoomView from './RoomView.vue'
+
+const env = vi.hoisted(() => ({}) as { store: any; io: FakeSocket; engine: any; keepAwake: any })
+
+vi.mock('@/realtime', async (original) => ({
+  ...(await original<typeof import('@/realtime')>()),
+  useRoomSession: () => env.store,
+  useSocket: () => ({ socket: env.io.socket }),
+}))
+vi.mock('./voiceEngineBridge', () => ({ useVoiceEngine: () => env.engine }))
+vi.mock('@/api', async (original) => ({
+  ...(await original<typeof import('@/api')>()),
+  useSystemPause: () => ({ isPaused: () => false, getMessage: () => null }),
+}))
+
+const ME = member('me', { username: 'Sara', type: 'admin' })
+const OTHER = member('other', { username: 'Omar' })
+const guestPayload: JoinPayload = { roomId: 7, user: { username: 'Sara', avatar: 3, type: 'guest' } }
+
+let wrapper: VueWrapper | null = null
+let router: Router
+const order: string[] = []
+
+async function openRoom(payload: JoinPayload | null = guestPayload) {
+  const { store, io, setKeepAwake } = testStore()
+  Object.assign(env, { store, io, engine: fakeEngine(), keepAwake: setKeepAwake })
+  env.engine.leaveRoom = vi.fn(() => order.push('voice'))
+  const originalLeave = store.leave
+  store.leave = () => {
+    order.push('store')
+    originalLeave()
+  }
+  window.history.replaceState({}, '', payload ? `/room?p=${encodeURIComponent(encodeJoinPayload(payload))}` : '/room')
+  router = createRouter({
+    history: createMemoryHistory(),
+    routes: [
+      { path: '/', component: { template: '<div class="lobby" />' } },
+      { path: '/room', component: { template: '<div />' } },
+    ],
+  })
+  await router.push('/room')
+  wrapper = mount(RoomView, { global: { plugins: [router, i18n] }, attachTo: document.body })
+  await flushPromises()
+  io.connect()
+  return { store, io }
+}
+
+/** The service admits the user with ME and OTHER in the room. */
+function admit(io: FakeSocket) {
+  io.answer('room:join', { ok: true })
+  io.serverSends('room:joined', {
+    room: { id: 7, name: 'Test Room' },
+    you: ME,
+    users: [ME, OTHER],
+    recentMessages: [],
+    design: null,
+    voice: null,
+    webcam: null,
+    private: null,
+    advanced: null,
+    voiceFloor: { speakerClientIds: [], queueClientIds: [] },
+  })
+}
+
+beforeEach(() => {
+  order.length = 0
+  localStorage.clear()
+  sessionStorage.clear()
+  i18n.global.locale.value = 'en'
+})
+
+afterEach(() => {
+  wrapper?.unmount()
+  wrapper = null
+  roomFeatures.webcams = undefined
+  roomFeatures.calls = undefined
+  roomFeatures.composer = undefined
+  vi.useRealTimers()
+})
+
+describe('joining from the payload', () => {
+  it.each([
+    ['a payload with a room token stores it', 'rt-1', 'rt-1'],
+    ['a payload without one removes the token of an earlier login', undefined, null],
+  ])('%s', async (_case, roomToken, stored) => {
+    localStorage.setItem('roomAuthToken', 'older')
+    await openRoom({ ...guestPayload, roomToken })
+    expect(localStorage.getItem('roomAuthToken')).toBe(stored)
+    expect(env.io.payloads('room:join')).toEqual([{ roomId: 7, clientId: 'me', user: guestPayload.user }])
+  })
+
+  it('a window without a payload joins nothing', async () => {
+    await openRoom(null)
+    expect(env.io.events('room:join')).toEqual([])
+  })
+
+  it.each([
+    ['a listed code shows its own text', { code: 'ROOM_CAPACITY', message: 'Full!' }, 'This room is full. Try again later.'],
+    ['an unlisted code shows the service message', { code: 'SOMETHING', message: 'Service says no.' }, 'Service says no.'],
+    ['neither code nor message shows the generic text', {}, 'Could not join the room. Please try again.'],
+  ])('%s', async (_case, error, text) => {
+    const { io } = await openRoom()
+    io.answer('room:join', { ok: false, error })
+    await flushPromises()
+    expect(wrapper!.find('.join-failed-alert .room-alert__message').text()).toBe(text)
+  })
+
+  it('fills the current-user record and the title from the snapshot', async () => {
+    const { io } = await openRoom()
+    admit(io)
+    await flushPromises()
+    expect(wrapper!.find('.room-titlebar__name').text()).toBe('Test Room')
+    expect(wrapper!.findAll('.user-item').map((row) => row.attributes('data-client-id'))).toEqual(['me', 'other'])
+  })
+})
+
+describe('leaving the room', () => {
+  function registerEngines() {
+    roomFeatures.webcams = { viewWebcam: vi.fn(), stopCamera: vi.fn(), leaveRoom: () => order.push('webcams') }
+    roomFeatures.calls = {
+      isCallActive: () => false,
+      requestCall: vi.fn(),
+      setCallSoundPrefs: vi.fn(),
+      leaveRoom: () => order.push('calls'),
+    }
+    roomFeatures.composer = {
+      text: () => '',
+      setText: vi.fn(),
+      focus: vi.fn(),
+      stopTyping: () => order.push('typing'),
+      stopRecording: vi.fn(),
+    }
+  }
+
+  it('runs the teardown once, engines first and the store last, sending one room:leave', async () => {
+    registerEngines()
+    const { io } = await openRoom()
+    admit(io)
+    await flushPromises()
+    window.dispatchEvent(new Event('beforeunload'))
+    window.dispatchEvent(new Event('beforeunload'))
+    wrapper!.unmount()
+    wrapper = null
+    expect(order).toEqual(['voice', 'webcams', 'calls', 'typing', 'store'])
+    expect(io.events('room:leave')).toEqual(['room:leave'])
+    expect(env.keepAwake).toHaveBeenLastCalledWith(false)
+  })
+
+  it('a kick of this client shows the alert; OK ends the room without room:leave', async () => {
+    const { io, store } = await openRoom()
+    admit(io)
+    await flushPromises()
+    io.serverSends('chat:kicked', { targetClientId: 'other', actorUsername: 'Hala' })
+    await flushPromises()
+    expect(wrapper!.find('.kicked-alert').exists()).toBe(false)
+
+    io.serverSends('chat:kicked', { targetClientId: 'me', actorUsername: '' })
+    await flushPromises()
+    expect(wrapper!.find('.kicked-alert .room-alert__actor').text()).toBe('an admin')
+    await wrapper!.find('.kicked-alert .room-alert__button').trigger('click')
+    await flushPromises()
+    expect(store.state).toBe('idle')
+    expect(router.currentRoute.value.path).toBe('/')
+    expect(io.events('room:leave')).toEqual([])
+    expect(sessionStorage.getItem('korvex.connectionLost')).toBeNull()
+  })
+
+  it('a connection that stays away 10 s leaves with the lost-connection flag and no room:leave', async () => {
+    vi.useFakeTimers()
+    const { io, store } = await openRoom()
+    admit(io)
+    await flushPromises()
+    io.drop()
+    await vi.advanceTimersByTimeAsync(9000)
+    expect(wrapper!.find('.conn-overlay').exists()).toBe(true)
+    expect(router.currentRoute.value.path).toBe('/room')
+    await vi.advanceTimersByTimeAsync(1000)
+    await flushPromises()
+    expect(sessionStorage.getItem('korvex.connectionLost')).toBe('1')
+    expect(router.currentRoute.value.path).toBe('/')
+    expect(store.state).not.toBe('in-room')
+    expect(io.events('room:leave')).toEqual([])
+  })
+
+  it('the reconnecting card counts the store window down from 30:00; when the store gives up the room is left', async () => {
+    vi.useFakeTimers()
+    const { io } = await openRoom()
+    admit(io)
+    await flushPromises()
+    io.drop()
+    io.connect()
+    io.serverSends('conn:rejoin-failed', {})
+    await flushPromises()
+    expect(wrapper!.find('.reconnecting__remaining').text()).toBe('Remaining: 30:00')
+    await vi.advanceTimersByTimeAsync(61_500)
+    expect(wrapper!.find('.reconnecting__remaining').text()).toBe('Remaining: 28:59')
+    await vi.advanceTimersByTimeAsync(30 * 60_000)
+    await flushPromises()
+    expect(sessionStorage.getItem('korvex.connectionLost')).toBe('1')
+    expect(router.currentRoute.value.path).toBe('/')
+  })
+})
+
+describe('language and menus', () => {
+  it('mirrors the page in Arabic and back in English', async () => {
+    await openRoom()
+    const root = () => wrapper!.find('.room-view')
+    await wrapper!.find('.me-menu__button').trigger('click')
+    await wrapper!.find('.me-menu__quick').trigger('click')
+    await wrapper!.find('.me-menu__language').trigger('click')
+    await wrapper!.find('[data-locale="ar"]').trigger('click')
+    expect(root().classes()).toContain('rtl')
+    expect(wrapper!.find('.room-dropdown').exists()).toBe(false)
+    i18n.global.locale.value = 'en'
+    await flushPromises()
+    expect(root().classes()).not.toContain('rtl')
+  })
+
+  it('opening Language closes Status; opening the Me menu closes the member menu', async () => {
+    const { io } = await openRoom()
+    admit(io)
+    await flushPromises()
+    await wrapper!.find('[data-client-id="other"]').trigger('contextmenu', { clientX: 10, clientY: 10 })
+    expect(wrapper!.find('.user-menu').exists()).toBe(true)
+    await wrapper!.find('.me-menu__button').trigger('click')
+    expect(wrapper!.find('.user-menu').exists()).toBe(false)
+    await wrapper!.find('.me-menu__quick').trigger('click')
+    await wrapper!.find('.me-menu__status').trigger('click')
+    expect(wrapper!.find('[data-status="busy"]').exists()).toBe(true)
+    await wrapper!.find('.me-menu__language').trigger('click')
+    expect(wrapper!.find('[data-status="busy"]').exists()).toBe(false)
+    expect(wrapper!.find('[data-locale="en"]').exists()).toBe(true)
+  })
+
+  it('choosing a status outside the room changes it without sending anything', async () => {
+    const { io } = await openRoom(null)
+    await wrapper!.find('.me-menu__button').trigger('click')
+    await wrapper!.find('.me-menu__quick').trigger('click')
+    await wrapper!.find('.me-menu__status').trigger('click')
+    await wrapper!.find('[data-status="busy"]').trigger('click')
+    expect(io.events('chat:me-prefs-update')).toEqual([])
+    await wrapper!.find('.me-menu__button').trigger('click')
+    await wrapper!.find('.me-menu__quick').trigger('click')
+    await wrapper!.find('.me-menu__status').trigger('click')
+    expect(wrapper!.find('[data-status="busy"]').classes()).toContain('is-current')
+  })
+})

@@ -1,0 +1,87 @@
+import { describe, expect, it } from 'vitest'
+import type { RoomUser } from '@/realtime'
+import { member, queueEntry } from '../testing/roomFixtures'
+import { createMemberRowBuilder, type MemberSources } from './memberRows'
+
+const sources = (users: RoomUser[], over: Partial<MemberSources> = {}): MemberSources => ({
+  users,
+  ownId: null,
+  speakerIds: [],
+  queueIds: [],
+  mutedIds: new Set(),
+  publishers: new Map(),
+  typingIds: new Set(),
+  ...over,
+})
+
+const order = (users: RoomUser[], over: Partial<MemberSources> = {}) =>
+  createMemberRowBuilder()(sources(users, over)).map((r) => r.id)
+
+describe('member list order', () => {
+  const arrived = ['a', 'b', 'c', 'd', 'e', 'f'].map((id) => member(id))
+
+  it.each([
+    ['nobody on the floor keeps arrival order', [], [], ['a', 'b', 'c', 'd', 'e', 'f']],
+    ['speakers come first in arrival order, whatever the speaker list says', ['e', 'a', 'c'], [], ['a', 'c', 'e', 'b', 'd', 'f']],
+    ['the queue follows the speakers in queue order', ['f'], queueEntry('e', 'b'), ['f', 'e', 'b', 'a', 'c', 'd']],
+    ['a member both speaking and queued counts as speaker', ['d'], queueEntry('d', 'c'), ['d', 'c', 'a', 'b', 'e', 'f']],
+    ['an id on the floor that is not a member is ignored', ['zz'], queueEntry('yy', 'b'), ['b', 'a', 'c', 'd', 'e', 'f']],
+  ])('%s', (_case, speakerIds, queueIds, expected) => {
+    expect(order(arrived, { speakerIds, queueIds })).toEqual(expected)
+  })
+
+  it('three speakers who arrived C, A, B stand at the top as C, A, B; queue [E, D] follows as E, D', () => {
+    const users = ['c', 'a', 'b', 'd', 'e', 'x'].map((id) => member(id))
+    expect(order(users, { speakerIds: ['a', 'b', 'c'], queueIds: queueEntry('e', 'd') })).toEqual(['c', 'a', 'b', 'e', 'd', 'x'])
+  })
+})
+
+describe('member rows', () => {
+  const build = (user: RoomUser, over: Partial<MemberSources> = {}) => createMemberRowBuilder()(sources([user], over))[0]
+
+  it.each([
+    ['Admin', 'admin', true, false],
+    ['OWNER', 'owner', false, true],
+    ['vip', 'guest', false, false],
+    ['', 'guest', false, false],
+    ['root', 'root', true, false],
+  ])('type %j counts as %s (staff %s, owner %s)', (type, accountType, isAdmin, isRoomOwner) => {
+    expect(build(member('a', { type }))).toMatchObject({ accountType, isAdmin, isRoomOwner })
+  })
+
+  it('a bold VIP carries logo, a known background and its bio', () => {
+    const row = build(member('a', { vip: { id: 9, typeWeight: 'bold', logo: '/u/l.png', background: 'r22.png', about: 'hello' } }))
+    expect(row).toMatchObject({ isVipProfile: true, isRegistered: true, vipNormal: false, vipId: 9, logo: '/u/l.png', background: 'r22.png', bio: 'hello' })
+  })
+
+  it('a background outside the known pictures is dropped', () => {
+    const row = build(member('a', { vip: { id: 9, typeWeight: 'bold', background: '../../evil.png' } }))
+    expect(row.background).toBeNull()
+  })
+
+  it('a normal VIP gets no background, logo or bio even when its record carries them', () => {
+    const row = build(member('a', { vip: { id: 3, typeWeight: 'normal', logo: 'l.png', background: 'r2.png', about: 'x' } }))
+    expect(row).toMatchObject({ isVipProfile: false, vipNormal: true, vipId: 3, logo: null, background: null, bio: '' })
+  })
+
+  it('reads the live sets: own row, floor, self-mute, webcam, typing', () => {
+    const row = build(member('a'), {
+      ownId: 'a',
+      queueIds: ['a'],
+      mutedIds: new Set(['a']),
+      publishers: new Map([['a', 'p1']]),
+      typingIds: new Set(['a']),
+    })
+    expect(row).toMatchObject({ isCurrent: true, micState: 'queued', isMuted: true, broadcastingWebcam: true, webcamProducerId: 'p1', isTyping: true })
+  })
+
+  it('keeps the row object of a member whose inputs did not change, and rebuilds the one that changed', () => {
+    const build = createMemberRowBuilder()
+    const users = [member('a'), member('b')]
+    const first = build(sources(users))
+    const second = build(sources(users, { speakerIds: ['b'] }))
+    expect(second[1]).toBe(first[0])
+    expect(second[0]).not.toBe(first[1])
+    expect(second[0].micState).toBe('speaker')
+  })
+})

@@ -1,0 +1,101 @@
+// The room's sound cues, one player per window shared by every room feature, so that the user's sound
+// switches silence all of them in one place.
+
+export interface SoundPrefs {
+  disableAll: boolean
+  disableWhileTalking: boolean
+  disableRoomNotices: boolean
+  /** The user holds the microphone or is in a private call. */
+  talking: boolean
+}
+
+type Gate = 'general' | 'notices'
+
+interface Cue {
+  file: string
+  volume: number
+  gate: Gate
+}
+
+const CUES = {
+  dm: { file: '/sounds/dm.mp3', volume: 0.6, gate: 'general' },
+  mention: { file: '/sounds/mention.mp3', volume: 0.65, gate: 'general' },
+  roomJoin: { file: '/sounds/room_join.mp3', volume: 0.45, gate: 'notices' },
+  roomLeave: { file: '/sounds/room_leave.wav', volume: 0.45, gate: 'notices' },
+  micUp: { file: '/sounds/Mic.mp3', volume: 0.55, gate: 'notices' },
+  micDown: { file: '/sounds/Mic_down.mp3', volume: 0.55, gate: 'notices' },
+} as const satisfies Record<string, Cue>
+
+export interface PlayableAudio {
+  volume: number
+  play(): Promise<unknown> | unknown
+}
+
+export interface SoundDeps {
+  createAudio(file: string): PlayableAudio
+  /** Where a click or key press is awaited when the web view refuses to play without a gesture. */
+  gestureTarget: Pick<EventTarget, 'addEventListener' | 'removeEventListener'>
+}
+
+const browserDeps = (): SoundDeps => ({
+  createAudio: (file) => new Audio(file),
+  gestureTarget: document,
+})
+
+export function createRoomSounds(deps: SoundDeps = browserDeps()) {
+  const prefs: SoundPrefs = { disableAll: false, disableWhileTalking: false, disableRoomNotices: false, talking: false }
+
+  const generalOpen = () => !prefs.disableAll && !(prefs.disableWhileTalking && prefs.talking)
+  const gateOpen = (gate: Gate) => generalOpen() && (gate === 'general' || !prefs.disableRoomNotices)
+
+  // One retry on the next user input: whichever of click and key press comes first removes both.
+  function retryOnGesture(audio: PlayableAudio): void {
+    const retry = () => {
+      deps.gestureTarget.removeEventListener('click', retry)
+      deps.gestureTarget.removeEventListener('keydown', retry)
+      try {
+        Promise.resolve(audio.play()).catch(() => undefined)
+      } catch {
+        // Still refused: the cue is lost.
+      }
+    }
+    deps.gestureTarget.addEventListener('click', retry)
+    deps.gestureTarget.addEventListener('keydown', retry)
+  }
+
+  function play(cue: Cue): void {
+    if (!gateOpen(cue.gate)) return
+    try {
+      const audio = deps.createAudio(cue.file)
+      audio.volume = cue.volume
+      Promise.resolve(audio.play()).catch(() => retryOnGesture(audio))
+    } catch {
+      // A cue that cannot play is not worth disturbing the room for.
+    }
+  }
+
+  return {
+    setSoundPrefs(next: Partial<SoundPrefs> | null | undefined): void {
+      prefs.disableAll = next?.disableAll === true
+      prefs.disableWhileTalking = next?.disableWhileTalking === true
+      prefs.disableRoomNotices = next?.disableRoomNotices === true
+      prefs.talking = next?.talking === true
+    },
+    playDm: () => play(CUES.dm),
+    playMention: () => play(CUES.mention),
+    playRoomJoin: () => play(CUES.roomJoin),
+    playRoomLeave: () => play(CUES.roomLeave),
+    playMicUp: () => play(CUES.micUp),
+    playMicDown: () => play(CUES.micDown),
+  }
+}
+
+export type RoomSounds = ReturnType<typeof createRoomSounds>
+
+let windowSounds: RoomSounds | null = null
+
+/** The window's sound player; every call returns the same one. */
+export function useRoomSounds(): RoomSounds {
+  if (!windowSounds) windowSounds = createRoomSounds()
+  return windowSounds
+}

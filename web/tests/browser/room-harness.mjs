@@ -1,0 +1,85 @@
+// What the room window's browser tests need: the service stand-in with its realtime side on a free port, Vite's
+// dev server for the web application pointed at it, and Chromium. Room pages are opened at "/room?p=…" in a
+// plain browser, where the room window joins by itself and every exit routes back to "/".
+import { fileURLToPath } from 'node:url'
+import { createServer } from 'vite'
+import { createService } from '../../../service/src/server.mjs'
+import { attachRealtime } from '../../../service/src/realtime/index.mjs'
+import { launchChromium } from './chromium.mjs'
+
+const webRoot = fileURLToPath(new URL('../..', import.meta.url))
+
+/** The room-window address as openRoomWindow builds it: JSON, UTF-8, padded Base64, percent-encoded. */
+export const roomPath = (payload) =>
+  `/room?p=${encodeURIComponent(Buffer.from(JSON.stringify(payload), 'utf8').toString('base64'))}`
+
+export const guest = (roomId, username, avatar = 1) => ({ roomId, user: { username, avatar, type: 'guest' } })
+
+export async function startRoomEnvironment() {
+  const service = await createService()
+  // The stand-in carries its realtime side; attach it here only to a stand-in that does not.
+  const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
+  process.env.VITE_SERVICE_ORIGIN = service.url
+  const vite = await createServer({
+    root: webRoot,
+    configFile: `${webRoot}/vite.config.ts`,
+    logLevel: 'error',
+    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false },
+  })
+  await vite.listen()
+  const origin = vite.resolvedUrls.local[0].replace(/\/$/, '')
+  const browser = await launchChromium()
+
+  /**
+   * A new tab in the room of `payload`, in `locale` ("en" unless given), once the room's snapshot has arrived.
+   */
+  async function openRoom(payload, { locale = 'en' } = {}) {
+    const page = await browser.context.newPage()
+    await page.addInitScript((value) => localStorage.setItem('locale', value), locale)
+    // The launcher reads and removes the lost-connection flag as soon as it shows: keep a record of its writes.
+    await page.addInitScript(() => {
+      window.__sessionWrites = []
+      const setItem = Storage.prototype.setItem
+      Storage.prototype.setItem = function (key, value) {
+        if (this === sessionStorage) window.__sessionWrites.push([key, String(value)])
+        return setItem.call(this, key, value)
+      }
+    })
+    await page.goto(`${origin}${roomPath(payload)}`)
+    await page.waitForFunction(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0, null, {
+      timeout: 20_000,
+    })
+    const clientId = await page.evaluate(() => sessionStorage.getItem('korvex.clientId'))
+    return { page, clientId }
+  }
+
+  /** The values a page wrote to a session-storage key, in order. */
+  const sessionWrites = (page, key) =>
+    page.evaluate((k) => window.__sessionWrites.filter(([name]) => name === k).map(([, value]) => value), key)
+
+  /** Events the stand-in received from one client (optionally of one name). */
+  const received = (clientId, event = null) => realtime.recorder.list({ clientId, event })
+
+  return {
+    service,
+    realtime,
+    origin,
+    browser,
+    openRoom,
+    received,
+    sessionWrites,
+    /** Names of the members in a page's list, top to bottom. */
+    memberNames: (page) => page.$$eval('.user-item .user-item__name', (names) => names.map((n) => n.textContent)),
+    async reset() {
+      for (const page of browser.context.pages()) await page.close()
+      realtime.reset()
+      service.state.reset()
+    },
+    async close() {
+      await browser.close().catch(() => {})
+      await vite.close()
+      if (!service.realtime) realtime.close()
+      await service.close()
+    },
+  }
+}

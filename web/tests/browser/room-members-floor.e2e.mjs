@@ -1,0 +1,78 @@
+// Two users in one room of the stand-in (one nobody else is in), each in a room page of its own: the member list and the microphone
+// floor follow the service live in both.
+import { after, afterEach, before, describe, test } from 'node:test'
+import assert from 'node:assert/strict'
+import { guest, startRoomEnvironment } from './room-harness.mjs'
+
+let env
+before(async () => {
+  env = await startRoomEnvironment()
+})
+after(() => env?.close())
+afterEach(() => env.reset())
+
+const rowState = (page, name) =>
+  page.evaluate((n) => {
+    const row = [...document.querySelectorAll('.user-item')].find((r) => r.querySelector('.user-item__name').textContent === n)
+    if (!row) return null
+    const mic = row.querySelector('.user-item__slot--mic')
+    return { mic: mic ? [...mic.classList].find((c) => c.startsWith('is-')) : null, current: row.classList.contains('current-user') }
+  }, name)
+
+describe('member list and floor with two users', () => {
+  test('each page lists both members, and a member who leaves disappears from the other', async () => {
+    const alice = await env.openRoom(guest(3, 'Alice', 3))
+    const bob = await env.openRoom(guest(3, 'Bob', 5))
+    await alice.page.waitForFunction(() => document.querySelectorAll('.user-item').length === 2)
+    assert.deepEqual(await env.memberNames(alice.page), ['Alice', 'Bob'])
+    assert.deepEqual(await env.memberNames(bob.page), ['Alice', 'Bob'])
+    assert.deepEqual(await rowState(bob.page, 'Bob'), { mic: null, current: true })
+    assert.equal(await bob.page.locator('.room-titlebar__name').textContent(), 'Aleppo Citadel')
+
+    await bob.page.close({ runBeforeUnload: true })
+    await alice.page.waitForFunction(() => document.querySelectorAll('.user-item').length === 1)
+  })
+
+  test('taking the mic moves the speaker to the top everywhere; a second request queues behind', async () => {
+    const alice = await env.openRoom(guest(3, 'Alice'))
+    const bob = await env.openRoom(guest(3, 'Bob'))
+    await alice.page.waitForFunction(() => document.querySelectorAll('.user-item').length === 2)
+    assert.equal(await alice.page.locator('.floor-status__timer').textContent(), 'Mic Free')
+
+    await bob.page.locator('.talk-button').click()
+    await alice.page.waitForFunction(() => document.querySelector('.user-item .user-item__slot--mic.is-speaking'))
+    assert.deepEqual(await env.memberNames(alice.page), ['Bob', 'Alice'])
+    assert.deepEqual(await rowState(alice.page, 'Bob'), { mic: 'is-speaking', current: false })
+    assert.match(await alice.page.locator('.floor-status__timer').textContent(), /^0[23]:[0-5]\d$/)
+    assert.equal(await alice.page.locator('.floor-status__speaker').textContent(), 'Bob')
+    assert.equal(await bob.page.locator('.talk-button').getAttribute('title'), 'Release the mic')
+
+    await alice.page.locator('.talk-button').click()
+    await bob.page.waitForFunction(() => document.querySelector('.user-item__slot--mic.is-waitingForMic'))
+    assert.deepEqual(await rowState(bob.page, 'Alice'), { mic: 'is-waitingForMic', current: false })
+    assert.equal(await alice.page.locator('.talk-button').getAttribute('title'), 'Cancel my request (position 1)')
+    assert.ok(await alice.page.locator('.talk-button.queued').count())
+
+    // Bob lets go: the floor passes to Alice, and Bob's button cools down before it takes requests again.
+    await bob.page.locator('.talk-button').click()
+    await alice.page.waitForFunction(() => document.querySelector('.user-item.current-user .user-item__slot--mic.is-speaking'))
+    assert.deepEqual(await env.memberNames(bob.page), ['Alice', 'Bob'])
+    await bob.page.waitForFunction(() => document.querySelector('.talk-button.mic-cooldown'))
+    assert.match(await bob.page.locator('.talk-button .floor-button__label').textContent(), /^[1-3]s$/)
+  })
+
+  test('muting the room audio is announced once and shows as a badge to the others', async () => {
+    const alice = await env.openRoom(guest(3, 'Alice'))
+    const bob = await env.openRoom(guest(3, 'Bob'))
+    await alice.page.waitForFunction(() => document.querySelectorAll('.user-item').length === 2)
+    const mute = bob.page.locator('.mute-button')
+    await mute.click()
+    await mute.click()
+    await mute.click()
+    await alice.page.waitForFunction(() => document.querySelector('.user-item__slot--self-muted'))
+    assert.deepEqual(
+      env.received(bob.clientId, 'voice:mute-toggle').map((e) => e.payload),
+      [{ muted: true }],
+    )
+  })
+})
