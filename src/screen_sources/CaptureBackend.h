@@ -48,6 +48,11 @@ public:
     virtual Result<std::vector<WindowInfo>> listWindows() = 0;
     /// One picture of the source at its current size.
     virtual Result<Picture> capture(const CaptureSource& source) = 0;
+
+    /// Says that the pictures to come are one each of a few sources (thumbnails), not a stream of one source. A
+    /// back end whose fastest capture has a cost to set up for each picture size (X11 shared memory) takes these
+    /// pictures the plain way instead, since a picture taken once never repays that cost.
+    virtual void preferOneOffCaptures() {}
 };
 
 /// Connects to the platform's default display. Defined once per platform, in CaptureBackend_<platform>.cpp.

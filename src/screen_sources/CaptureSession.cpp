@@ -3,7 +3,6 @@
 #include "screen_sources/Base64.h"
 #include "screen_sources/CaptureControl.h"
 #include "screen_sources/FrameChannel.h"
-#include "screen_sources/FrameScaler.h"
 #include "screen_sources/JpegEncoder.h"
 
 #include <algorithm>
@@ -38,18 +37,17 @@ void captureLoop(std::uint64_t session, std::unique_ptr<CaptureBackend> backend,
 
 void encoderLoop(std::uint64_t session, const std::shared_ptr<FrameChannel>& frames, const framework::Channel& onEvent,
                  const CaptureSession::Settings& settings) {
-    RgbImage rgb;
+    // Scales while it encodes (the JPEG is the one encodeJpeg makes of scaleToRgb's frame), and keeps its
+    // compressor and buffers for the whole stream.
+    FrameJpegEncoder encoder(settings.jpegQuality);
     while (CaptureControl::isCurrent(session)) {
         auto picture = frames->receive();
         if (!picture)
             break;
         const ScaledSize size = scaledSize(picture->width, picture->height, settings.maxSide);
-        scaleToRgb(*picture, size, rgb);
-        // Give the full-size buffer back before the slow part, so the capture thread can reuse it for the next one.
+        auto jpeg = encoder.encode(*picture, size);
+        // The picture goes back (to the capture thread's pool of shared memory) as soon as it has been read.
         picture.reset();
-        if (rgb.pixels.empty())
-            continue;
-        auto jpeg = encodeJpeg(rgb, settings.jpegQuality);
         if (!jpeg)
             continue;
         if (!CaptureControl::sendIfCurrent(session, onEvent, frameEvent(encodeBase64(*jpeg), size.width, size.height)))
@@ -73,6 +71,16 @@ framework::Json frameEvent(std::string base64Jpeg, std::uint32_t width, std::uin
     data["width"] = width;
     data["height"] = height;
     return framework::Json{{"event", "frame"}, {"data", std::move(data)}};
+}
+
+void writeFrameEventText(std::span<const std::uint8_t> jpeg, std::uint32_t width, std::uint32_t height,
+                         std::string& out) {
+    // The JSON library writes an object's keys in sorted order; this text keeps that order so the two are the same.
+    out.assign(R"({"data":{"b64":")");
+    appendBase64(jpeg, out);
+    out.append(R"(","height":)").append(std::to_string(height));
+    out.append(R"(,"width":)").append(std::to_string(width));
+    out.append(R"(},"event":"frame"})");
 }
 
 framework::Json endedEvent() {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace korvex::screen_sources {
@@ -22,6 +23,11 @@ std::chrono::milliseconds frameInterval(std::uint32_t fps);
 
 /// {"event":"frame","data":{"b64":…,"width":…,"height":…}}
 framework::Json frameEvent(std::string base64Jpeg, std::uint32_t width, std::uint32_t height);
+/// The JSON text of frameEvent(encodeBase64(jpeg), width, height), byte for byte, written into `out` (replacing
+/// what it held). Base64 needs no escaping, so the JSON library's character-by-character escaping of a 100 KB
+/// string is skipped, and a stream that keeps `out` allocates nothing per frame.
+void writeFrameEventText(std::span<const std::uint8_t> jpeg, std::uint32_t width, std::uint32_t height,
+                         std::string& out);
 /// {"event":"ended"}, without a data key.
 framework::Json endedEvent();
 

@@ -5,6 +5,7 @@
 #include "screen_sources/CaptureBackend.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,9 @@ namespace korvex::screen_sources {
 inline constexpr std::uint32_t kMinListedWindowSide = 80;
 /// How long a start leaves the capture flag clear before setting it again.
 inline constexpr std::chrono::milliseconds kRestartPause{80};
+/// Threads that build a list's thumbnails, the calling one included (fewer on a machine with fewer cores): enough
+/// to make a desktop of a dozen windows several times faster, few enough to leave cores to the rest of the host.
+inline constexpr std::size_t kThumbnailThreads = 4;
 
 /// The four screen-source commands, over whichever back end `open` connects. Each command opens its own back end:
 /// commands run on the main thread and sessions on their own threads, so nothing display-related is shared and
@@ -26,7 +30,8 @@ public:
 
     explicit ScreenSourceService(BackendFactory open);
 
-    /// The monitors, then the windows a user could pick, each with a full-size PNG thumbnail (Base64).
+    /// The monitors, then the windows a user could pick, each with a full-size PNG thumbnail (Base64). Blocks the
+    /// calling thread until done; the thumbnails are encoded on up to kThumbnailThreads threads.
     CommandResult listScreenSources() const;
     /// The Base64 PNG of one monitor ("screen") or window ("window"), minimised and untitled windows included.
     CommandResult captureSourceThumbnail(const std::string& kind, std::uint64_t id) const;

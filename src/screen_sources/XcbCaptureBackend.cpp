@@ -444,11 +444,11 @@ Result<Picture, std::pair<std::uint8_t, std::string>> XcbCaptureBackend::grab(xc
     picture.stride = std::size_t(width) * 4;
     picture.layout = layout;
 
-    if (m_wantShm && !m_shm) {
+    if (m_wantShm && !m_oneOff && !m_shm) {
         m_shm = XcbShmBuffers::create(m_connection);
         m_wantShm = m_shm != nullptr;
     }
-    if (m_shm && m_shm->usable()) {
+    if (m_shm && !m_oneOff && m_shm->usable()) {
         if (auto loan = m_shm->borrow(bytes)) {
             xcb_generic_error_t* rawError = nullptr;
             auto reply = own(xcb_shm_get_image_reply(

@@ -26,6 +26,11 @@ public:
     Result<std::vector<MonitorInfo>> listMonitors() override;
     Result<std::vector<WindowInfo>> listWindows() override;
     Result<Picture> capture(const CaptureSource& source) override;
+    /// From now on, GetImage only: a shared-memory segment is fresh memory to the X server and to this process, and
+    /// the first touch of each of its pages costs more than copying that page through the socket (on a virtual
+    /// machine, where faults are dear, tens of milliseconds for one monitor). Only a stream reuses a segment often
+    /// enough to gain.
+    void preferOneOffCaptures() override { m_oneOff = true; }
 
     /// Whether the last picture came through shared memory.
     bool lastCaptureUsedSharedMemory() const { return m_lastUsedShm; }
@@ -62,6 +67,7 @@ private:
     bool m_hasRandrMonitors = false;
     bool m_wantShm = true;
     bool m_lastUsedShm = false;
+    bool m_oneOff = false;
     std::shared_ptr<XcbShmBuffers> m_shm;
 };
 

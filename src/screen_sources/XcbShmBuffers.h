@@ -17,7 +17,7 @@ namespace korvex::screen_sources {
 /// A picture keeps its segment on loan until it is dropped, which may happen on another thread (the encoder's)
 /// after the capture thread and its back end are gone; the loan therefore keeps this pool, and the pool the
 /// connection, alive. At most a few segments exist: one being written, one waiting in the frame channel and one
-/// being scaled.
+/// being encoded.
 class XcbShmBuffers : public std::enable_shared_from_this<XcbShmBuffers> {
 public:
     struct Loan {

@@ -43,5 +43,46 @@ TEST(Base64, EveryByteValueSurvivesTheRoundTrip) {
     }
 }
 
+/// The one-character-at-a-time definition, to hold the faster encoder to.
+std::string plainBase64(const std::vector<std::uint8_t>& input) {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < input.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, input.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            v = (v << 8) | (k < n ? input[i + k] : 0);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= n ? alphabet[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+TEST(Base64, MatchesThePlainDefinitionAtEveryLength) {
+    // Lengths around every multiple of 3 and of 6 (the wide steps) and of 8 (the bytes each wide step reads).
+    std::uint32_t state = 12345;
+    std::vector<std::uint8_t> input;
+    for (std::size_t length = 0; length <= 200; ++length) {
+        ASSERT_EQ(encodeBase64(input), plainBase64(input)) << "length " << length;
+        state = state * 1664525u + 1013904223u;
+        input.push_back(std::uint8_t(state >> 24));
+    }
+    input.resize(100000);
+    for (auto& byte : input) {
+        state = state * 1664525u + 1013904223u;
+        byte = std::uint8_t(state >> 24);
+    }
+    EXPECT_EQ(encodeBase64(input), plainBase64(input));
+}
+
+TEST(Base64, AppendsAfterWhatTheTextAlreadyHolds) {
+    std::string text = R"({"b64":")";
+    appendBase64(bytes("foobar!"), text);
+    text += R"("})";
+    EXPECT_EQ(text, R"({"b64":"Zm9vYmFyIQ=="})");
+    appendBase64({}, text);
+    EXPECT_EQ(text, R"({"b64":"Zm9vYmFyIQ=="})");
+}
+
 } // namespace
 } // namespace korvex::screen_sources

@@ -1,6 +1,7 @@
 #include "screen_sources/CaptureSession.h"
 #include "FakeBackend.h"
 #include "RecordingChannel.h"
+#include "screen_sources/Base64.h"
 #include "screen_sources/CaptureControl.h"
 #include "screen_sources/ScreenSourceService.h"
 
@@ -34,6 +35,19 @@ TEST(CaptureEvents, FrameAndEndedHaveExactlyTheirFields) {
     EXPECT_EQ(frameEvent("QUJD", 960, 540),
               framework::Json::parse(R"({"event":"frame","data":{"b64":"QUJD","width":960,"height":540}})"));
     EXPECT_EQ(endedEvent().dump(), R"({"event":"ended"})");
+}
+
+TEST(CaptureEvents, TheFrameTextWrittenDirectlyIsTheJsonLibrarysTextByteForByte) {
+    std::string text = "left over from the previous frame";
+    std::vector<std::uint8_t> jpeg;
+    for (std::size_t length : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 100u, 1000u, 80001u}) {
+        while (jpeg.size() < length)
+            jpeg.push_back(std::uint8_t(jpeg.size() * 37 + 11));
+        for (const auto& [w, h] : {std::pair{960u, 540u}, std::pair{1u, 1u}, std::pair{4294967295u, 7u}}) {
+            writeFrameEventText(jpeg, w, h, text);
+            ASSERT_EQ(text, frameEvent(encodeBase64(jpeg), w, h).dump()) << length << " bytes, " << w << "x" << h;
+        }
+    }
 }
 
 /// Sessions over the fake back end. Every test waits for its sessions to end, so none leaks into the next one
@@ -79,6 +93,7 @@ TEST_F(CaptureSessionTest, StreamsScaledJpegFramesUntilStoppedThenSendsEndedOnce
     ScreenSourceService::stopScreenCapture();
     ASSERT_TRUE(page.waitEnded());
     ASSERT_TRUE(m_probe->waitAllDestroyed());
+    EXPECT_EQ(m_probe->oneOffHints, 0) << "a stream keeps the back end's fastest way of taking pictures";
 
     const auto messages = page.accepted();
     ASSERT_EQ(messages.back(), framework::Json::parse(R"({"event":"ended"})"));

@@ -8,6 +8,7 @@
 #include "TestImages.h"
 #include "screen_sources/CaptureBackend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -22,6 +23,9 @@ struct FakeProbe {
     int opened = 0;
     int destroyed = 0;
     int captures = 0;
+    int oneOffHints = 0; ///< preferOneOffCaptures calls
+    int mostAtOnce = 0;  ///< the most captures that were ever in progress together
+    int inProgress = 0;
 
     void bump(int FakeProbe::*counter) {
         {
@@ -102,7 +106,22 @@ public:
             return Unexpected(*m_script.windowListError);
         return m_script.windows;
     }
+    void preferOneOffCaptures() override { m_probe->bump(&FakeProbe::oneOffHints); }
+
     Result<Picture> capture(const CaptureSource& source) override {
+        // A back end serves one thread at a time: a second capture starting before the first returns is a bug in
+        // the caller, which the probe shows.
+        {
+            std::lock_guard lock(m_probe->mutex);
+            m_probe->mostAtOnce = std::max(m_probe->mostAtOnce, ++m_probe->inProgress);
+        }
+        struct Leave {
+            FakeProbe& probe;
+            ~Leave() {
+                std::lock_guard lock(probe.mutex);
+                --probe.inProgress;
+            }
+        } leave{*m_probe};
         m_probe->bump(&FakeProbe::captures);
         ++m_count;
         std::uint32_t id = 0, width = 0, height = 0;

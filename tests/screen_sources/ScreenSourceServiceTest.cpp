@@ -100,6 +100,57 @@ TEST_F(ScreenSourceServiceTest, ASourceThatCannotBeCapturedIsListedWithAnEmptyTh
     EXPECT_NE(result.value[3].at("thumbnail"), "");
 }
 
+TEST_F(ScreenSourceServiceTest, ManySourcesKeepTheirOrderAndTheirOwnThumbnails) {
+    // More sources than thumbnail threads, of different sizes so they finish out of order, some failing: each record
+    // still has its own picture, in the list's order, and the back end was never used by two threads at once.
+    std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t, std::uint32_t>> expected;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const std::uint32_t id = 100 + i, w = 400 - i * 150, h = 300 - i * 100;
+        m_script.monitors.push_back(monitor(id, "M" + std::to_string(i), w, h));
+        m_script.colours[id] = 0x100000 * (i + 1) + 0x33;
+        expected.emplace_back("screen", id, w, h);
+    }
+    for (std::uint32_t i = 0; i < 14; ++i) {
+        const std::uint32_t id = 500 + i, w = 80 + (i % 5) * 190, h = 80 + (i % 3) * 150;
+        m_script.windows.push_back(window(id, "W" + std::to_string(i), w, h));
+        m_script.colours[id] = 0x001000 * (i + 1) + 0x5;
+        expected.emplace_back("window", id, w, h);
+    }
+    m_script.windows.insert(m_script.windows.begin() + 4, window(999, "Minimised", 300, 300, true));
+    m_script.captureErrors = {{101, "refused"}, {505, "refused"}, {513, "refused"}};
+
+    const CommandResult result = service().listScreenSources();
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.value.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& [kind, id, width, height] = expected[i];
+        const auto& source = result.value[i];
+        ASSERT_EQ(source.at("kind"), kind) << i;
+        ASSERT_EQ(source.at("id"), id) << i;
+        const std::string thumbnail = source.at("thumbnail");
+        if (m_script.captureErrors.count(id)) {
+            EXPECT_EQ(thumbnail, "") << id;
+            continue;
+        }
+        const auto png = test::decodePngBase64(thumbnail);
+        ASSERT_TRUE(png) << id;
+        ASSERT_EQ(png->width, width) << id;
+        ASSERT_EQ(png->height, height) << id;
+        const auto [r, g, b] = test::rgbOf(m_script.colours.at(id));
+        EXPECT_EQ(png->at(width - 1, height - 1), (std::array<int, 4>{r, g, b, 255})) << id;
+    }
+    EXPECT_EQ(m_probe->captures, int(expected.size())) << "each listed source captured once, the minimised one never";
+    EXPECT_EQ(m_probe->mostAtOnce, 1);
+}
+
+TEST_F(ScreenSourceServiceTest, ListAndThumbnailTellTheBackEndTheyTakeOneOffPictures) {
+    m_script.monitors = {monitor(1, "screen", 16, 16)};
+    ASSERT_TRUE(service().listScreenSources().ok);
+    EXPECT_EQ(m_probe->oneOffHints, 1);
+    ASSERT_TRUE(service().captureSourceThumbnail("screen", 1).ok);
+    EXPECT_EQ(m_probe->oneOffHints, 2);
+}
+
 TEST_F(ScreenSourceServiceTest, MonitorListingFailureIsTheCommandsError) {
     m_script.monitorListError = "RandR is gone";
     const CommandResult result = service().listScreenSources();

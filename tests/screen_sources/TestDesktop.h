@@ -111,14 +111,26 @@ public:
         sync();
     }
 
-    /// A RandR monitor over part of the screen, removed again when this object goes.
+    /// A RandR monitor over part of the screen, removed again when this object goes. With `claimOutputs` it also
+    /// names the server's outputs as its own: the server then drops the monitor it made for them, and the screen
+    /// shows only the monitors added here (a monitor list exactly like a desktop with that many screens).
     xcb_atom_t addMonitor(const std::string& name, std::int16_t x, std::int16_t y, std::uint16_t width,
-                          std::uint16_t height) {
+                          std::uint16_t height, bool claimOutputs = false) {
+        std::vector<xcb_randr_output_t> outputs;
+        if (claimOutputs) {
+            auto* resources = xcb_randr_get_screen_resources_current_reply(
+                m_c, xcb_randr_get_screen_resources_current(m_c, m_screen->root), nullptr);
+            if (resources) {
+                const auto* first = xcb_randr_get_screen_resources_current_outputs(resources);
+                outputs.assign(first, first + xcb_randr_get_screen_resources_current_outputs_length(resources));
+                std::free(resources);
+            }
+        }
         xcb_randr_monitor_info_t info{};
         info.name = atom(name);
         info.primary = 0;
         info.automatic = 0;
-        info.nOutput = 0;
+        info.nOutput = std::uint16_t(outputs.size());
         info.x = x;
         info.y = y;
         info.width = width;
@@ -136,10 +148,12 @@ public:
         static_assert(sizeof(SetMonitorRequest) == 32);
         request.window = m_screen->root;
         request.monitor = info;
-        iovec parts[3];
+        iovec parts[4];
         parts[2].iov_base = &request;
         parts[2].iov_len = sizeof request;
-        xcb_protocol_request_t protocol{1, &xcb_randr_id, XCB_RANDR_SET_MONITOR, 1};
+        parts[3].iov_base = outputs.data();
+        parts[3].iov_len = outputs.size() * sizeof(xcb_randr_output_t);
+        xcb_protocol_request_t protocol{2, &xcb_randr_id, XCB_RANDR_SET_MONITOR, 1};
         const xcb_void_cookie_t cookie{xcb_send_request(m_c, XCB_REQUEST_CHECKED, parts + 2, &protocol)};
         xcb_generic_error_t* error = xcb_request_check(m_c, cookie);
         if (error) {

@@ -104,6 +104,28 @@ TEST_F(XcbCaptureBackendTest, SharedMemoryAndGetImageGiveTheSamePixels) {
     EXPECT_EQ(pixelAt(*a, 700, 400), 0xa0b0c0u);
 }
 
+TEST_F(XcbCaptureBackendTest, OneOffPicturesSkipSharedMemoryAndAreTheSame) {
+    const auto w = m_desktop.create(NewWindow("Once").at(30, 30).size(211, 97).colour(0x5566ee));
+    const WindowInfo window = test::window(w, "Once", 211, 97);
+    auto streaming = open(true);
+    auto oneOff = open(true);
+    oneOff->preferOneOffCaptures();
+    const auto a = streaming->capture(window);
+    const auto b = oneOff->capture(window);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(streaming->lastCaptureUsedSharedMemory());
+    EXPECT_FALSE(oneOff->lastCaptureUsedSharedMemory());
+    ASSERT_EQ(b->width, 211u);
+    ASSERT_EQ(b->height, 97u);
+    for (std::uint32_t y = 0; y < b->height; ++y)
+        for (std::uint32_t x = 0; x < b->width; ++x)
+            ASSERT_EQ(pixelAt(*a, x, y), pixelAt(*b, x, y)) << x << "," << y;
+    // Also once a segment exists: the hint holds for the rest of the back end's life.
+    streaming->preferOneOffCaptures();
+    ASSERT_TRUE(streaming->capture(window));
+    EXPECT_FALSE(streaming->lastCaptureUsedSharedMemory());
+}
+
 TEST_F(XcbCaptureBackendTest, PicturesStayValidWhileLaterOnesAreTaken) {
     // A session hands a picture to the encoder and goes on capturing: shared-memory buffers must not be reused
     // under a picture that is still held.
@@ -190,6 +212,23 @@ TEST_F(XcbCaptureBackendTest, MonitorsComeFromRandrWithTheirPlaceOnTheDesktop) {
     ASSERT_TRUE(picture) << picture.error();
     EXPECT_EQ(picture->width, half);
     EXPECT_EQ(pixelAt(*picture, 70, 110), 0x7744eeu) << "the picture starts at the monitor's left edge";
+}
+
+TEST_F(XcbCaptureBackendTest, MonitorsThatClaimTheOutputsAreTheWholeList) {
+    // How the benchmark builds a two-monitor desktop: the server's own monitor gives way to the ones added.
+    const auto half = std::uint16_t(m_desktop.screenWidth() / 2);
+    const auto left = m_desktop.addMonitor("KORVEX-A", 0, 0, half, m_desktop.screenHeight(), /*claimOutputs=*/true);
+    const auto right = m_desktop.addMonitor("KORVEX-B", std::int16_t(half), 0, half, m_desktop.screenHeight());
+    auto backend = open();
+    const auto monitors = backend->listMonitors();
+    ASSERT_TRUE(monitors) << monitors.error();
+    std::vector<std::uint32_t> ids;
+    for (const MonitorInfo& m : *monitors)
+        ids.push_back(m.id);
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::uint32_t> expected{left, right};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
 }
 
 } // namespace
