@@ -44,6 +44,8 @@ public:
     std::uint32_t id() const { return m_id; }
     /// False once the window that owns the channel is gone, so producers can stop.
     bool send(const Json& message) const { return m_send && m_send(message.dump()); }
+    /// For hot producers that write their own JSON text; the caller vouches that it is valid JSON.
+    bool sendText(const std::string& jsonText) const { return m_send && m_send(jsonText); }
 
     /// The key a channel handle carries when it crosses the bridge as an argument.
     static constexpr const char* handleKey = "__korvexChannel";

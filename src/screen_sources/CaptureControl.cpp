@@ -65,6 +65,12 @@ bool CaptureControl::sendIfCurrent(std::uint64_t session, const framework::Chann
     return current(session) && channel.send(message);
 }
 
+bool CaptureControl::sendTextIfCurrent(std::uint64_t session, const framework::Channel& channel,
+                                       const std::string& text) {
+    std::lock_guard lock(coordination().mutex);
+    return current(session) && channel.sendText(text);
+}
+
 bool CaptureControl::sleepUntil(std::uint64_t session, Clock::time_point deadline) {
     Coordination& c = coordination();
     std::unique_lock lock(c.mutex);

@@ -32,6 +32,8 @@ public:
     static bool isCurrent(std::uint64_t session);
     /// Sends `message` only while the session is current. False when it is not, or when the send fails.
     static bool sendIfCurrent(std::uint64_t session, const framework::Channel& channel, const framework::Json& message);
+    /// The same for a message already written as JSON text.
+    static bool sendTextIfCurrent(std::uint64_t session, const framework::Channel& channel, const std::string& text);
     /// Sleeps until `deadline` unless the session stops being current first; returns isCurrent(session).
     static bool sleepUntil(std::uint64_t session, Clock::time_point deadline);
 

@@ -40,6 +40,7 @@ void encoderLoop(std::uint64_t session, const std::shared_ptr<FrameChannel>& fra
     // Scales while it encodes (the JPEG is the one encodeJpeg makes of scaleToRgb's frame), and keeps its
     // compressor and buffers for the whole stream.
     FrameJpegEncoder encoder(settings.jpegQuality);
+    std::string eventText; // kept across frames: a stream allocates nothing per frame
     while (CaptureControl::isCurrent(session)) {
         auto picture = frames->receive();
         if (!picture)
@@ -50,7 +51,8 @@ void encoderLoop(std::uint64_t session, const std::shared_ptr<FrameChannel>& fra
         picture.reset();
         if (!jpeg)
             continue;
-        if (!CaptureControl::sendIfCurrent(session, onEvent, frameEvent(encodeBase64(*jpeg), size.width, size.height)))
+        writeFrameEventText(*jpeg, size.width, size.height, eventText);
+        if (!CaptureControl::sendTextIfCurrent(session, onEvent, eventText))
             break;
     }
     // Whatever ended the session, the page learns it; a window that is gone just does not receive it.
