@@ -10,6 +10,8 @@ import { CONTROL_PREFIX, createControlHandler, createRecorder } from './control.
 import { createHub } from './hub.mjs'
 
 export const NAMESPACE = '/v1'
+/** The largest socket message the stand-in takes (a chat message carrying a voice note of two minutes). */
+const VOICE_NOTE_PAYLOAD_BYTES = 8 * 1024 * 1024
 
 const PRIVATE_ADDRESS = /^(127\.|10\.|192\.168\.|172\.(1[6-9]|2\d|3[01])\.|::1$|fc|fd)/i
 
@@ -65,6 +67,9 @@ export function attachRealtime(httpServer, store, options = {}) {
   const allowed = (origin) => isAllowedOrigin(origin, allowedOrigins)
   const io = new Server(httpServer, {
     serveClient: false,
+    // Voice notes travel inside chat messages as data URLs: two minutes of the browser recorder's default
+    // output come to about 2.6 MB of text, above socket.io's 1 MB default, which would drop the connection.
+    maxHttpBufferSize: VOICE_NOTE_PAYLOAD_BYTES,
     // Polling requests need CORS; a websocket is checked by its Origin below, since browsers apply no CORS to
     // it and any page could otherwise open a socket to this loopback service.
     cors: { origin: (origin, callback) => callback(null, !origin || allowed(origin)) },

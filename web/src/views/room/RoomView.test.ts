@@ -140,8 +140,9 @@ describe('leaving the room', () => {
   }
 
   it('runs the teardown once, engines first and the store last, sending one room:leave', async () => {
-    registerEngines()
     const { io } = await openRoom()
+    // After mounting: the page installs the real chat features, which these stand-ins replace.
+    registerEngines()
     admit(io)
     await flushPromises()
     window.dispatchEvent(new Event('beforeunload'))

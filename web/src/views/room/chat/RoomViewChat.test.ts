@@ -1,0 +1,127 @@
+// The chat in the room page, as the page takes it through its feature registry: the chat area in place, the
+// member menu's private chat, mention and message items reaching it, and the page's teardown stopping typing
+// before the store says goodbye.
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { i18n } from '@/shell/locale'
+import { encodeJoinPayload } from '@/shell/joinPayload'
+import { fakeEngine, member, testStore, type FakeSocket } from '../testing/roomFixtures'
+import { roomFeatures } from '../roomFeatures'
+import RoomView from '../RoomView.vue'
+import { installRoomChat } from './index'
+import { publicMessage } from './testing/chatFixtures'
+
+const env = vi.hoisted(() => ({}) as { store: any; io: FakeSocket; engine: any })
+
+vi.mock('@/realtime', async (original) => ({
+  ...(await original<typeof import('@/realtime')>()),
+  useRoomSession: () => env.store,
+  useSocket: () => ({ socket: env.io.socket }),
+}))
+vi.mock('../voiceEngineBridge', () => ({ useVoiceEngine: () => env.engine }))
+vi.mock('@/api', async (original) => ({
+  ...(await original<typeof import('@/api')>()),
+  useSystemPause: () => ({ isPaused: () => false, getMessage: () => null }),
+}))
+
+const ME = member('me', { username: 'Sara', type: 'member' })
+const OMAR = member('other', { username: 'Omar' })
+let wrapper: VueWrapper | null = null
+
+async function openRoom() {
+  const { store, io } = testStore()
+  Object.assign(env, { store, io, engine: fakeEngine() })
+  const payload = { roomId: 7, user: { username: 'Sara', avatar: 3, type: 'member' } }
+  window.history.replaceState({}, '', `/room?p=${encodeURIComponent(encodeJoinPayload(payload))}`)
+  const router = createRouter({
+    history: createMemoryHistory(),
+    routes: [
+      { path: '/', component: { template: '<div />' } },
+      { path: '/room', component: { template: '<div />' } },
+    ],
+  })
+  await router.push('/room')
+  wrapper = mount(RoomView, { global: { plugins: [router, i18n] }, attachTo: document.body })
+  await flushPromises()
+  io.connect()
+  io.answer('room:join', { ok: true })
+  io.serverSends('room:joined', {
+    room: { id: 7, name: 'Test Room' },
+    you: ME,
+    users: [ME, OMAR],
+    recentMessages: [],
+    design: null,
+    voice: null,
+    webcam: null,
+    private: null,
+    advanced: null,
+    voiceFloor: { speakerClientIds: [], queueClientIds: [] },
+  })
+  await flushPromises()
+  return { store, io, view: wrapper }
+}
+
+beforeEach(() => {
+  localStorage.clear()
+  sessionStorage.clear()
+  i18n.global.locale.value = 'en'
+  installRoomChat()
+})
+
+afterEach(() => {
+  wrapper?.unmount()
+  wrapper = null
+  roomFeatures.chat = undefined
+  roomFeatures.composer = undefined
+})
+
+const row = (view: VueWrapper, id: string) => view.find(`.user-item[data-client-id="${id}"]`)
+
+describe('the chat in the room page', () => {
+  it('stands in the chat area and shows what the room says', async () => {
+    const { io, view } = await openRoom()
+    expect(view.find('.room-chat .room-chat-panel').exists()).toBe(true)
+    io.serverSends('chat:message', publicMessage(OMAR, 'hello Sara'))
+    await flushPromises()
+    expect(view.find('.room-chat .chat-message .message-text').text()).toBe('hello Sara')
+  })
+
+  it('a double click on a member opens a private conversation with it', async () => {
+    const { view } = await openRoom()
+    await row(view, 'other').trigger('dblclick')
+    expect(view.find('.chat-tab--private.active .chat-tab__name').text()).toBe('Omar')
+  })
+
+  it('mentioning from the member menu writes into the composer', async () => {
+    const { view } = await openRoom()
+    await view.find('.chat-composer__input').setValue('hi  ')
+    await row(view, 'other').trigger('contextmenu', { clientX: 5, clientY: 5 })
+    const mention = view.findAll('.user-menu .user-menu__item').find((item) => item.text().includes('Omar'))!
+    await mention.trigger('click')
+    expect((view.find('.chat-composer__input').element as HTMLTextAreaElement).value).toBe('hi @Omar ')
+  })
+
+  it('a sender’s name opens the member menu with the like item of its line', async () => {
+    const { io, view } = await openRoom()
+    io.serverSends('chat:message', publicMessage(OMAR, 'like me', { id: 'm-5' }))
+    await flushPromises()
+    await view.find('.chat-message .message-sender').trigger('click', { clientX: 5, clientY: 5 })
+    const like = view.find('.user-menu .chat-message-items__item')
+    expect(like.text()).toBe('❤ Like')
+    await like.trigger('click')
+    expect(io.payloads('chat:message-like-toggle')).toEqual([{ messageId: 'm-5' }])
+    expect(view.find('.user-menu').exists()).toBe(false)
+  })
+
+  it('leaving stops the typing announcement before the room is left', async () => {
+    const { io, view } = await openRoom()
+    const field = view.find('.chat-composer__input')
+    await field.setValue('typing…')
+    await field.trigger('input')
+    view.unmount()
+    wrapper = null
+    expect(io.events().filter((e) => e === 'chat:typing' || e === 'room:leave')).toEqual(['chat:typing', 'chat:typing', 'room:leave'])
+    expect(io.payloads('chat:typing')).toEqual([{ typing: true }, { typing: false }])
+  })
+})

@@ -1,0 +1,49 @@
+// The chat's own markup, kept as data: text, a few element kinds with fixed class names, emoji pictures and
+// line breaks. Names, messages and labels from the network only ever become text nodes of this tree, and the
+// tree becomes Vue nodes in ChatRichText, so nothing a member sends is ever parsed as HTML.
+
+export type RichNode =
+  | string
+  | { tag: 'span' | 'div'; class: string; children: RichNode[] }
+  | { tag: 'img'; class: string; src: string; alt: string }
+  | { tag: 'br' }
+
+export const span = (cls: string, ...children: RichNode[]): RichNode => ({ tag: 'span', class: cls, children })
+export const div = (cls: string, ...children: RichNode[]): RichNode => ({ tag: 'div', class: cls, children })
+
+/** The text a tree reads as (pictures by their alternative text). */
+export function richText(nodes: readonly RichNode[]): string {
+  let out = ''
+  for (const node of nodes) {
+    if (typeof node === 'string') out += node
+    else if (node.tag === 'img') out += node.alt
+    else if (node.tag === 'br') out += '\n'
+    else out += richText(node.children)
+  }
+  return out
+}
+
+// Placeholders are passed to the catalogue as markers that no catalogue text contains; the translated text
+// is then cut at the markers, so a value is never part of the text that the catalogue formats.
+const MARK_OPEN = '\uE000'
+const MARK_CLOSE = '\uE001'
+const MARKER = /\uE000([A-Za-z0-9_]+)\uE001/
+
+export type Translate = (key: string, params?: Record<string, unknown>) => string
+
+/** A catalogue text with its {placeholders} filled by nodes. */
+export function fillText(t: Translate, key: string, slots: Record<string, RichNode | RichNode[]>): RichNode[] {
+  const params = Object.fromEntries(Object.keys(slots).map((name) => [name, `${MARK_OPEN}${name}${MARK_CLOSE}`]))
+  const parts = t(key, params).split(MARKER)
+  const out: RichNode[] = []
+  parts.forEach((part, i) => {
+    if (i % 2 === 0) {
+      if (part) out.push(part)
+      return
+    }
+    const slot = slots[part]
+    if (Array.isArray(slot)) out.push(...slot)
+    else if (slot !== undefined) out.push(slot)
+  })
+  return out
+}

@@ -1,0 +1,144 @@
+// What the chat's browser tests need: the service stand-in with its realtime side on a free port, Vite's dev
+// server for the web application pointed at it, and Chromium with a fake microphone. Room pages are the
+// fixture page fixtures/chat-room.html (the room page with the chat installed) opened with a room-window
+// payload; every page is one member.
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { chromium } from 'playwright-core'
+import { createServer } from 'vite'
+import { createService } from '../../../service/src/server.mjs'
+
+const webRoot = fileURLToPath(new URL('../..', import.meta.url))
+
+const ARGS = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  // The fake microphone records voice notes; the fake UI grants it without a prompt (never outside tests).
+  '--use-fake-device-for-media-stream',
+  '--use-fake-ui-for-media-stream',
+  '--autoplay-policy=no-user-gesture-required',
+]
+
+export const guest = (roomId, username, avatar = 1) => ({ roomId, user: { username, avatar, type: 'guest' } })
+
+const payloadQuery = (payload) => `?p=${encodeURIComponent(Buffer.from(JSON.stringify(payload), 'utf8').toString('base64'))}`
+
+export async function startChatEnvironment() {
+  const service = await createService()
+  const realtime = service.realtime
+  process.env.VITE_SERVICE_ORIGIN = service.url
+  const vite = await createServer({
+    root: webRoot,
+    configFile: `${webRoot}/vite.config.ts`,
+    logLevel: 'error',
+    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false },
+  })
+  await vite.listen()
+  const origin = vite.resolvedUrls.local[0].replace(/\/$/, '')
+  const profile = mkdtempSync(join(tmpdir(), 'korvex-chat-'))
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
+    headless: true,
+    args: ARGS,
+    viewport: { width: 1280, height: 800 },
+  })
+
+  /** Every page counts the sounds it starts, by file. */
+  await context.addInitScript(() => {
+    window.__sounds = []
+    const play = HTMLMediaElement.prototype.play
+    HTMLMediaElement.prototype.play = function () {
+      if (this.src.includes('/sounds/')) window.__sounds.push(new URL(this.src).pathname)
+      return play.call(this)
+    }
+  })
+
+  /**
+   * A member in the room of `payload`, on its own page, in English, once the member list shows the user.
+   * `beforeLoad` runs in the page before any of its scripts (a fake clock, for one).
+   */
+  async function openRoom(payload, { beforeLoad } = {}) {
+    const page = await context.newPage()
+    await page.addInitScript(() => localStorage.setItem('locale', 'en'))
+    if (beforeLoad) await beforeLoad(page)
+    await page.goto(`${origin}/tests/browser/fixtures/chat-room.html${payloadQuery(payload)}`)
+    await page.waitForFunction(() => !!sessionStorage.getItem('korvex.clientId') && document.querySelector('.user-item.current-user'), null, {
+      timeout: 20_000,
+    })
+    const clientId = await page.evaluate(() => sessionStorage.getItem('korvex.clientId'))
+    return { page, clientId }
+  }
+
+  return {
+    service,
+    realtime,
+    origin,
+    context,
+    openRoom,
+    /** Events the stand-in received from one client (optionally of one name). */
+    received: (clientId, event = null) => realtime.recorder.list({ clientId, event }),
+    /** The lines of the open tab, top to bottom: "sender: text" for messages, the text of notices. */
+    lines: (page) =>
+      page.$$eval('.chat-messages .message', (els) =>
+        els.map((el) => {
+          const text = (node) => (node?.textContent ?? '').replace(/\s+/g, ' ').trim()
+          const sender = el.querySelector('.message-sender')
+          return sender ? `${text(sender)}: ${text(el.querySelector('.message-content'))}` : text(el)
+        }),
+      ),
+    async reset() {
+      for (const page of context.pages()) await page.close()
+      realtime.reset()
+      service.state.reset()
+    },
+    async close() {
+      await context.close().catch(() => {})
+      rmSync(profile, { recursive: true, force: true })
+      await vite.close()
+      await service.close()
+    },
+  }
+}
+
+/**
+ * A PNG of `width` × `height` pixels: a colour gradient (so it decodes as a real picture), stored without
+ * filtering and compressed with zlib.
+ */
+export async function pngBytes(width, height) {
+  const { deflateSync, crc32 } = await import('node:zlib')
+  const rows = Buffer.alloc((width * 3 + 1) * height)
+  for (let y = 0; y < height; y++) {
+    const at = y * (width * 3 + 1)
+    for (let x = 0; x < width; x++) {
+      rows[at + 1 + x * 3] = (x * 255) / width
+      rows[at + 2 + x * 3] = (y * 255) / height
+      rows[at + 3 + x * 3] = ((x + y) * 7) & 255
+    }
+  }
+  const chunk = (type, data) => {
+    const length = Buffer.alloc(4)
+    length.writeUInt32BE(data.length)
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data])
+    const crc = Buffer.alloc(4)
+    crc.writeUInt32BE(crc32(body))
+    return Buffer.concat([length, body, crc])
+  }
+  const header = Buffer.alloc(13)
+  header.writeUInt32BE(width, 0)
+  header.writeUInt32BE(height, 4)
+  header[8] = 8 // bit depth
+  header[9] = 2 // colour type: RGB
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(rows)),
+    chunk('IEND', Buffer.alloc(0)),
+  ])
+}

@@ -1,0 +1,148 @@
+// Two members in one room of the stand-in, each on a room page of its own with the chat: public messages go
+// both ways, a private message opens an unread conversation with its sound, and an own image shows once and
+// takes the id the service acknowledged.
+import { after, afterEach, before, describe, test } from 'node:test'
+import assert from 'node:assert/strict'
+import { guest, pngBytes, startChatEnvironment } from './chat-harness.mjs'
+
+let env
+before(async () => {
+  env = await startChatEnvironment()
+})
+after(() => env?.close())
+afterEach(() => env.reset())
+
+const ROOM = 3
+
+async function twoMembers(first = guest(ROOM, 'Alice'), second = guest(ROOM, 'Bob')) {
+  const alice = await env.openRoom(first)
+  const bob = await env.openRoom(second)
+  await alice.page.waitForFunction(() => document.querySelectorAll('.user-item').length === 2)
+  return { alice, bob }
+}
+
+async function write(page, text) {
+  const field = page.locator('.chat-composer__input')
+  await field.click()
+  await field.pressSequentially(text)
+  await field.press('Enter')
+}
+
+const waitForLine = (page, text) =>
+  page.waitForFunction((t) => [...document.querySelectorAll('.chat-messages .message')].some((m) => m.textContent.includes(t)), text)
+
+describe('room chat between two members', () => {
+  test('public messages go both ways, with emoji pictures, and typing is announced', async () => {
+    const { alice, bob } = await twoMembers()
+    await alice.page.waitForFunction(() => document.querySelector('.chat-messages')?.textContent.includes('Bob joined the room'))
+
+    await write(alice.page, 'Hello Bob :1.')
+    await waitForLine(bob.page, 'Hello Bob')
+    await waitForLine(alice.page, 'Hello Bob')
+    const line = bob.page.locator('.chat-message').last()
+    assert.equal(await line.locator('.message-sender').textContent(), 'Alice')
+    assert.equal(await line.locator('img.message-emoji').getAttribute('alt'), ':1.')
+    assert.deepEqual(
+      env.received(alice.clientId, 'chat:typing').map((e) => e.payload),
+      [{ typing: true }, { typing: false }],
+    )
+
+    await write(bob.page, 'Hi @alice')
+    await waitForLine(alice.page, 'Hi @alice')
+    assert.deepEqual(await env.lines(bob.page), ['Alice: Hello Bob', 'Bob: Hi @alice'])
+    await alice.page.waitForFunction(() => window.__sounds.includes('/sounds/mention.mp3'))
+  })
+
+  test('a private message opens an unread conversation with its sound', async () => {
+    const { alice, bob } = await twoMembers()
+    await bob.page.locator('.user-item', { hasText: 'Alice' }).dblclick()
+    await bob.page.waitForSelector('.chat-tab--private.active')
+    await write(bob.page, 'just for you')
+    await waitForLine(bob.page, 'just for you')
+
+    const tab = alice.page.locator('.chat-tab--private')
+    await tab.waitFor()
+    assert.equal(await tab.locator('.chat-tab__name').textContent(), 'Bob')
+    assert.ok((await tab.getAttribute('class')).includes('unread'))
+    await alice.page.waitForFunction(() => window.__sounds.includes('/sounds/dm.mp3'))
+    assert.deepEqual(await env.lines(alice.page).then((l) => l.some((x) => x.includes('just for you'))), false)
+
+    await tab.click()
+    await waitForLine(alice.page, 'just for you')
+    assert.ok(!(await tab.getAttribute('class')).includes('unread'))
+    assert.deepEqual(env.received(bob.clientId, 'chat:dm-send').map((e) => e.payload), [
+      { toClientId: alice.clientId, content: 'just for you', textBold: false, textColor: '#1f0004' },
+    ])
+  })
+
+  test('a like from the sender’s menu shows on the line for both, and the sender sees who liked it', async () => {
+    const { alice, bob } = await twoMembers()
+    await write(alice.page, 'like this')
+    await waitForLine(bob.page, 'like this')
+    await bob.page.locator('.chat-message .message-sender', { hasText: 'Alice' }).click()
+    const like = bob.page.locator('.user-menu .chat-message-items__item')
+    assert.equal((await like.textContent()).trim(), '❤ Like')
+    await like.click()
+    for (const page of [alice.page, bob.page]) {
+      await page.waitForFunction(() => document.querySelector('.msg-like-badge')?.textContent === '❤ 1')
+    }
+    assert.ok((await bob.page.locator('.msg-like-badge').getAttribute('class')).includes('msg-like-badge--mine'))
+
+    await alice.page.locator('.chat-message .message-sender', { hasText: 'Alice' }).click()
+    await alice.page.locator('.user-menu .chat-message-items__item').click()
+    await alice.page.waitForSelector('.chat-liked-list__item')
+    assert.deepEqual(await alice.page.$$eval('.chat-liked-list__item', (items) => items.map((i) => i.textContent.trim())), ['Bob'])
+  })
+
+  test('an image shows at once, once, and takes the id the service acknowledged', async () => {
+    const ownerToken = env.service.mintToken({ kind: 'room', roomId: ROOM, type: 'owner' })
+    const { alice: owner, bob } = await twoMembers(
+      { roomId: ROOM, roomToken: ownerToken, user: { username: 'Hassan', avatar: 2, type: 'owner' } },
+      guest(ROOM, 'Bob'),
+    )
+    const picture = await pngBytes(64, 48)
+    await owner.page.locator('.chat-composer__file').setInputFiles({ name: 'tiny.png', mimeType: 'image/png', buffer: picture })
+    await owner.page.waitForSelector('.chat-composer__image-preview')
+    await owner.page.locator('.chat-composer__input').fill('look at this')
+    await owner.page.locator('.chat-composer__send').click()
+
+    await bob.page.waitForSelector('.chat-message .message-image img')
+    const theirs = await bob.page.$eval('.chat-message:has(.message-image)', (el) => ({
+      id: el.dataset.messageId,
+      src: el.querySelector('.message-image img').getAttribute('src'),
+      text: el.querySelector('.message-text')?.textContent,
+    }))
+    assert.match(theirs.id, /^m-\d+$/)
+    assert.match(theirs.src, new RegExp(`^${env.service.url}/uploads/chat/[\\w-]+\\.png$`))
+    assert.equal(theirs.text, 'look at this')
+
+    await owner.page.waitForFunction((id) => document.querySelector(`.chat-message[data-message-id="${id}"]`), theirs.id)
+    const mine = await owner.page.$$eval('.chat-message:has(.message-image)', (els) =>
+      els.map((el) => ({ id: el.dataset.messageId, src: el.querySelector('.message-image img').getAttribute('src'), optimistic: el.classList.contains('message--optimistic') })),
+    )
+    assert.deepEqual(mine, [{ id: theirs.id, src: theirs.src, optimistic: false }])
+    await bob.page.waitForFunction(() => document.querySelector('.message-image img').naturalWidth === 64)
+    // The picture went up made smaller (re-encoded), and the message names what went up.
+    const [upload] = env.service.control.recorded().filter((r) => r.path === '/api/upload/chat-image')
+    const uploaded = upload.body.files[0]
+    assert.ok(uploaded.size < picture.length)
+    assert.deepEqual(
+      env.received(owner.clientId, 'chat:send').map((e) => e.payload),
+      [{ content: 'look at this', image: { url: theirs.src, name: 'tiny.png', size: uploaded.size } }],
+    )
+  })
+
+  test('a voice note of two minutes’ size reaches the other member', async () => {
+    const { alice, bob } = await twoMembers()
+    // What two minutes of the recorder's default output come to, as a data URL.
+    const sent = await alice.page.evaluate(() => {
+      const dataUrl = `data:audio/webm;base64,${'A'.repeat(2_700_000)}`
+      window.__chat.session.sendMessage('', null, { dataUrl, duration: 120, size: 2_000_000 })
+      return dataUrl.length
+    })
+    assert.ok(sent > 2_000_000)
+    await bob.page.waitForSelector('.voice-message')
+    assert.equal(await bob.page.locator('.voice-message__duration').textContent(), '2:00')
+    assert.equal(await alice.page.evaluate(() => window.__chat.session.state), 'in-room')
+  })
+})
