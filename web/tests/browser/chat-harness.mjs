@@ -9,21 +9,13 @@ import { fileURLToPath } from 'node:url'
 import { chromium } from 'playwright-core'
 import { createServer } from 'vite'
 import { createService } from '../../../service/src/server.mjs'
+import { CHROMIUM_ARGS, FAKE_MEDIA_ARGS } from './chromium.mjs'
 
 const webRoot = fileURLToPath(new URL('../..', import.meta.url))
 
 const ARGS = [
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  // The fake microphone records voice notes; the fake UI grants it without a prompt (never outside tests).
-  '--use-fake-device-for-media-stream',
-  '--use-fake-ui-for-media-stream',
-  '--autoplay-policy=no-user-gesture-required',
+  ...CHROMIUM_ARGS,
+  ...FAKE_MEDIA_ARGS,
 ]
 
 export const guest = (roomId, username, avatar = 1) => ({ roomId, user: { username, avatar, type: 'guest' } })
