@@ -98,7 +98,7 @@ try {
   const summary = (gaps) => {
     const sorted = [...gaps].sort((a, b) => a - b)
     const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]
-    return { frames: gaps.length, median: at(0.5), p95: at(0.95), worst: sorted[sorted.length - 1] }
+    return { frames: gaps.length, median: at(0.5), p95: at(0.95), worst: sorted[sorted.length - 1], over: gaps.filter((g) => g > 17).length }
   }
 
   const quiet = summary(await measure(Math.min(5, SECONDS)))
@@ -112,7 +112,7 @@ try {
   pump = null
   const [rows, drawn] = await page.evaluate(() => [document.querySelector('.member-list').dataset.memberCount, document.querySelectorAll('.user-item').length])
 
-  const fmt = (s) => `median ${s.median.toFixed(1)} ms, p95 ${s.p95.toFixed(1)} ms, worst ${s.worst.toFixed(1)} ms (${s.frames} frames)`
+  const fmt = (s) => `median ${s.median.toFixed(1)} ms, p95 ${s.p95.toFixed(1)} ms, worst ${s.worst.toFixed(1)} ms, ${s.over} of ${s.frames} frames over 17 ms`
   console.log(`member list: ${rows} members, ${drawn} rows drawn; Chromium ${browser.context.browser()?.version() ?? ''}`.trim())
   console.log(`quiet            frame gaps: ${fmt(quiet)}`)
   console.log(`${EVENTS_PER_SECOND} events/s (${sent} sent in ${SECONDS} s) frame gaps: ${fmt(loaded)}`)
