@@ -1,4 +1,4 @@
-// Room settings sent over the socket: only fields that pass their tests are taken, anything else keeps its
+// Room settings, whether saved over REST or sent over the socket: only fields that pass their tests are taken, anything else keeps its
 // value, so a malformed update can never leave a room with settings its clients cannot read.
 
 export const SECTIONS = ['design', 'voice', 'webcam', 'private', 'advanced']
@@ -38,7 +38,7 @@ export function applySection(section, current, body) {
       for (const k of ['allowAddingMasters', 'allowChangingRoomSettings', 'disableAvatars', 'deactivateUrls']) {
         if (typeof b[k] === 'boolean') next[k] = b[k]
       }
-      if (['open', 'gate'].includes(b.roomLock)) next.roomLock = b.roomLock
+      if (['open', 'members', 'gate'].includes(b.roomLock)) next.roomLock = b.roomLock
       if (typeof b.lockReason === 'string') next.lockReason = b.lockReason.slice(0, 500)
       break
   }

@@ -4,9 +4,9 @@ import { issueToken, requireOwnerOrRoot, requireRoomPermission, roomRights, RANK
 import { nextId } from '../state/store.mjs'
 import { DEFAULT_SETTINGS } from '../state/seed.mjs'
 import { findRoom, findRoomByName, isActiveVipRoom, isExpired, nowIso, paged, positiveInt, sameName, text, toInt } from './common.mjs'
+import { applySection } from '../realtime/settings.mjs'
 
 const SECTIONS = ['design', 'voice', 'webcam', 'private', 'advanced']
-const WHO = ['all', 'membersAdmins', 'admins', 'disabled']
 const BAN_SCOPES = ['ip', 'device', 'both']
 
 export function livePresence(ctx, roomId) {
@@ -80,43 +80,6 @@ function durationToExpiry(durationSec) {
   return seconds === 0 ? null : new Date(Date.now() + seconds * 1000).toISOString()
 }
 
-/** Applies the fields of a settings section that pass their tests; anything else is ignored. */
-function applySection(section, current, body) {
-  const next = { ...current }
-  const colour = (v) => typeof v === 'string' && /^#[0-9a-fA-F]{6}$/.test(v)
-  const seconds = (v) => Number.isInteger(v) && v >= 0 && v <= 86_400
-  switch (section) {
-    case 'design':
-      for (const k of ['titleBarColor', 'backColor', 'frameColor', 'borderColor', 'fontColor']) if (colour(body[k])) next[k] = body[k]
-      for (const [k, max] of [['title', 100], ['welcome', 500]]) {
-        if (body[k] === null || body[k] === '') next[k] = null
-        else if (typeof body[k] === 'string') next[k] = body[k].slice(0, max)
-      }
-      break
-    case 'voice':
-      if (WHO.includes(body.whoCanTalk)) next.whoCanTalk = body.whoCanTalk
-      for (const k of ['durationGuest', 'durationMember', 'durationAdmin', 'durationSuperAdmin', 'durationMaster']) {
-        if (seconds(body[k])) next[k] = body[k]
-      }
-      if (Number.isInteger(body.maxDuplexSpeakers)) next.maxDuplexSpeakers = Math.min(5, Math.max(1, body.maxDuplexSpeakers))
-      break
-    case 'webcam':
-      if (WHO.includes(body.whoCanPublish)) next.whoCanPublish = body.whoCanPublish
-      if (['low', 'medium', 'high'].includes(body.videoQuality)) next.videoQuality = body.videoQuality
-      break
-    case 'private':
-      if (WHO.includes(body.whoCanDm)) next.whoCanDm = body.whoCanDm
-      break
-    case 'advanced':
-      for (const k of ['allowAddingMasters', 'allowChangingRoomSettings', 'disableAvatars', 'deactivateUrls']) {
-        if (typeof body[k] === 'boolean') next[k] = body[k]
-      }
-      if (['open', 'members', 'gate'].includes(body.roomLock)) next.roomLock = body.roomLock
-      if (typeof body.lockReason === 'string') next.lockReason = body.lockReason.slice(0, 500)
-      break
-  }
-  return next
-}
 
 export function registerRoomRoutes(router) {
   router.get('/api/rooms', (ctx) => ctx.db.rooms.map((room) => lobbyRoom(ctx, room)))
