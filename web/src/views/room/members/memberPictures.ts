@@ -82,5 +82,21 @@ export function rowSlots(row: Pick<MemberRow, 'isTyping' | 'mutes' | 'isMuted' |
   }
 }
 
+/** Every slot state that carries a tooltip, plus the mark of an ignored member. */
+export const SLOT_TITLE_KEYS = [
+  'ignored',
+  'typing',
+  'mutedFromChat',
+  'mutedFromPrivate',
+  'selfMuted',
+  'broadcastingWebcam',
+  'mutedFromWebcam',
+  'speaking',
+  'waitingForMic',
+  'mutedFromMic',
+] as const
+
+export type SlotTitleKey = (typeof SLOT_TITLE_KEYS)[number]
+
 /** Bios longer than this scroll sideways. */
 export const BIO_SCROLL_AFTER = 25

@@ -84,4 +84,22 @@ describe('member rows', () => {
     expect(second[0]).not.toBe(first[1])
     expect(second[0].micState).toBe('speaker')
   })
+
+  it('a repeated client id draws once; a member who left and came back with a new record gets a new row', () => {
+    const build = createMemberRowBuilder()
+    const a = member('a')
+    const b = member('b')
+    expect(build(sources([a, b, { ...a, username: 'A twin' }])).map((r) => [r.id, r.name])).toEqual([
+      ['a', a.username],
+      ['b', b.username],
+    ])
+    const first = build(sources([a, b]))
+    expect(build(sources([b])).map((r) => r.id)).toEqual(['b'])
+    const back = build(sources([b, member('a', { username: 'Back' })]))
+    expect(back[1]).not.toBe(first[0])
+    expect(back.map((r) => [r.id, r.name, r.position])).toEqual([
+      ['b', b.username, 0],
+      ['a', 'Back', 1],
+    ])
+  })
 })

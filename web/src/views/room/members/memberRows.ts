@@ -115,63 +115,84 @@ function buildRow(user: RoomUser, facts: LiveFacts, position: number): MemberRow
   }
 }
 
-const sameFacts = (a: LiveFacts, b: LiveFacts) =>
-  a.isCurrent === b.isCurrent &&
-  a.micState === b.micState &&
-  a.isMuted === b.isMuted &&
-  a.broadcasting === b.broadcasting &&
-  a.producerId === b.producerId &&
-  a.typing === b.typing
+const rowHasFacts = (row: MemberRow, f: LiveFacts) =>
+  row.isCurrent === f.isCurrent &&
+  row.micState === f.micState &&
+  row.isMuted === f.isMuted &&
+  row.broadcastingWebcam === f.broadcasting &&
+  row.webcamProducerId === f.producerId &&
+  row.isTyping === f.typing
 
 interface Cached {
   user: RoomUser
-  facts: LiveFacts
   row: MemberRow
+  /** The build that last saw this member; members not seen by the newest build are dropped. */
+  seen: number
 }
 
 /**
  * Returns the function that derives the ordered rows. Speakers first (in arrival order, not speaker-list
  * order), then the queue in queue order, then everybody else in arrival order.
+ *
+ * It runs on every floor or presence change of rooms with thousands of members, so a member whose inputs
+ * did not change costs no allocation, and the order comes from three buckets rather than a sort.
  */
 export function createMemberRowBuilder() {
-  let cache = new Map<string, Cached>()
+  const cache = new Map<string, Cached>()
+  let generation = 0
+  // One record reused for every member while reading its live facts.
+  const facts: LiveFacts = { isCurrent: false, micState: 'none', isMuted: false, broadcasting: false, producerId: null, typing: false }
+  // Buckets kept from one build to the next, emptied after use so they hold no rows in between.
+  const speaking: MemberRow[] = []
+  const others: MemberRow[] = []
 
   return function build(src: MemberSources): MemberRow[] {
+    generation += 1
     const speakers = new Set(src.speakerIds)
     const queueIndex = new Map<string, number>()
     src.queueIds.forEach((id, i) => {
       if (!queueIndex.has(id)) queueIndex.set(id, i)
     })
-    const next = new Map<string, Cached>()
-    const keyed: Array<{ row: MemberRow; key: number }> = []
-    src.users.forEach((user, position) => {
-      if (!user || typeof user.clientId !== 'string' || next.has(user.clientId)) return
+    speaking.length = 0
+    others.length = 0
+    const queued: Array<MemberRow | undefined> = new Array(src.queueIds.length)
+    const { users } = src
+    let seen = 0
+    for (let position = 0; position < users.length; position++) {
+      const user = users[position]
+      if (!user || typeof user.clientId !== 'string') continue
       const id = user.clientId
-      const speaking = speakers.has(id)
-      const queued = queueIndex.get(id)
-      const facts: LiveFacts = {
-        isCurrent: id === src.ownId,
-        micState: speaking ? 'speaker' : queued !== undefined ? 'queued' : 'none',
-        isMuted: src.mutedIds.has(id) || user.muted === true,
-        broadcasting: src.publishers.has(id),
-        producerId: src.publishers.get(id) ?? null,
-        typing: src.typingIds.has(id),
-      }
-      const old = cache.get(id)
-      let row: MemberRow
-      if (old && old.user === user && sameFacts(old.facts, facts)) {
-        row = old.row
+      let cached = cache.get(id)
+      // The first record of a client id wins; a repeated one is skipped.
+      if (cached?.seen === generation) continue
+      const inQueue = queueIndex.get(id)
+      facts.isCurrent = id === src.ownId
+      facts.micState = speakers.has(id) ? 'speaker' : inQueue !== undefined ? 'queued' : 'none'
+      facts.isMuted = src.mutedIds.has(id) || user.muted === true
+      facts.broadcasting = src.publishers.has(id)
+      facts.producerId = src.publishers.get(id) ?? null
+      facts.typing = src.typingIds.has(id)
+      if (cached && cached.user === user && rowHasFacts(cached.row, facts)) {
         // Arrival order only sorts; it is never drawn, so the kept row may simply take the new index.
-        row.position = position
+        cached.row.position = position
+        cached.seen = generation
       } else {
-        row = buildRow(user, facts, position)
+        cached = { user, row: buildRow(user, facts, position), seen: generation }
+        cache.set(id, cached)
       }
-      next.set(id, { user, facts, row })
-      keyed.push({ row, key: speaking ? -1 : (queued ?? Number.POSITIVE_INFINITY) })
-    })
-    cache = next
-    // Array sort is stable: equal keys keep their arrival order.
-    keyed.sort((a, b) => (a.key === b.key ? 0 : a.key < b.key ? -1 : 1))
-    return keyed.map((k) => k.row)
+      seen += 1
+      if (facts.micState === 'speaker') speaking.push(cached.row)
+      else if (inQueue !== undefined) queued[inQueue] = cached.row
+      else others.push(cached.row)
+    }
+    if (cache.size > seen) for (const [id, entry] of cache) if (entry.seen !== generation) cache.delete(id)
+    const rows: MemberRow[] = new Array(seen)
+    let at = 0
+    for (const row of speaking) rows[at++] = row
+    for (const row of queued) if (row) rows[at++] = row
+    for (const row of others) rows[at++] = row
+    speaking.length = 0
+    others.length = 0
+    return rows
   }
 }

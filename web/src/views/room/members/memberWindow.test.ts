@@ -1,11 +1,13 @@
 import { describe, expect, it } from 'vitest'
-import { OVERSCAN_ROWS, rowTops, rowWindow, UNMEASURED_HEIGHT } from './memberWindow'
+import { OVERSCAN_ROWS, rowHeights, rowTop, rowWindow, UNMEASURED_HEIGHT } from './memberWindow'
 
 describe('member list window', () => {
-  const plain = (n: number) => rowTops(Array.from({ length: n }, () => false))
+  const heights = (tall: boolean[]) => rowHeights(tall, (t) => t)
+  const plain = (n: number) => heights(Array.from({ length: n }, () => false))
 
   it('stacks 40-px rows and 55-px rows of bold VIPs', () => {
-    expect([...rowTops([false, true, false])]).toEqual([0, 40, 95, 135])
+    const h = heights([false, true, false, true, true, false])
+    expect([0, 1, 2, 3, 4, 5, 6].map((i) => rowTop(h, i))).toEqual([0, 40, 95, 135, 190, 245, 285])
   })
 
   it.each([
@@ -18,10 +20,18 @@ describe('member list window', () => {
     expect(rowWindow(plain(count), scrollTop, height)).toMatchObject(expected)
   })
 
-  it('keeps the total height: spacers and drawn rows add up to the whole list', () => {
-    const tops = rowTops(Array.from({ length: 500 }, (_, i) => i % 7 === 0))
+  it('finds the rows under the scroll position among tall ones, and the parts add up to the whole list', () => {
+    const tall = Array.from({ length: 500 }, (_, i) => i % 7 === 0)
+    const h = heights(tall)
+    // The same list summed row by row.
+    const tops = [0]
+    for (const t of tall) tops.push(tops[tops.length - 1] + (t ? 55 : 40))
     for (const scroll of [0, 1234, 9000, 1e9]) {
-      const w = rowWindow(tops, scroll, 600)
+      const w = rowWindow(h, scroll, 600)
+      let first = 0
+      while (first < 499 && tops[first + 1] <= scroll) first++
+      expect(w.start).toBe(Math.max(0, first - OVERSCAN_ROWS))
+      expect(w.before).toBe(tops[w.start])
       expect(w.before + (tops[w.end] - tops[w.start]) + w.after).toBe(tops[500])
     }
   })

@@ -8,7 +8,7 @@ import { CONTEXT_MENU_CLASS, isInside, SENDER_NAME_ATTRIBUTE, type Popups } from
 import type { RoomFeatures } from '../roomFeatures'
 import type { MicState } from './memberRows'
 import { createMemberRowBuilder, type MemberRow } from './memberRows'
-import { profileImageFor } from './memberPictures'
+import { profileImageFor, SLOT_TITLE_KEYS, type SlotTitleKey } from './memberPictures'
 import { createUserMenuActions } from './userMenuActions'
 import { canSendPoints, canShowAdminMenu, mayOpenUserMenu, userMenuItems, userMenuPlacement } from './userMenuRules'
 
@@ -62,6 +62,10 @@ export function createMemberList(deps: MemberListDeps) {
     return map
   })
   const rowsById = computed(() => new Map(liveUsers.value.map((row) => [row.id, row])))
+  // Looked up once per language rather than by every row that shows a slot.
+  const slotTitles = computed(
+    () => Object.fromEntries(SLOT_TITLE_KEYS.map((key) => [key, deps.t(`chat.room.userItem.${key}`)])) as Record<SlotTitleKey, string>,
+  )
 
   // The selection is kept by its last row: a member who leaves stays selected until the selection changes.
   const selectedRow = shallowRef<MemberRow | null>(null)
@@ -176,6 +180,7 @@ export function createMemberList(deps: MemberListDeps) {
 
   return {
     liveUsers,
+    slotTitles,
     selectedUser,
     selectedId,
     clearSelection: () => {

@@ -1,12 +1,12 @@
 import { describe, expect, it, vi } from 'vitest'
-import { createRoomSounds, type SoundPrefs } from './useRoomSounds'
+import { createRoomSounds, MAX_VOICES_PER_CUE, type SoundPrefs } from './useRoomSounds'
 
 function setup(play: () => Promise<unknown> = () => Promise.resolve()) {
-  const created: Array<{ file: string; volume: number; play: ReturnType<typeof vi.fn> }> = []
+  const created: Array<{ file: string; volume: number; currentTime: number; ended: boolean; play: ReturnType<typeof vi.fn> }> = []
   const target = new EventTarget()
   const sounds = createRoomSounds({
     createAudio: (file) => {
-      const audio = { file, volume: 1, play: vi.fn(play) }
+      const audio = { file, volume: 1, currentTime: 0, ended: false, play: vi.fn(play) }
       created.push(audio)
       return audio
     },
@@ -59,5 +59,28 @@ describe('room sounds', () => {
     t.target.dispatchEvent(new Event('keydown'))
     t.target.dispatchEvent(new Event('click'))
     expect(t.created[0].play).toHaveBeenCalledTimes(2)
+  })
+
+  it('starts a finished element again, and past the limit restarts the oldest instead of making more', () => {
+    const t = setup()
+    for (let i = 0; i < MAX_VOICES_PER_CUE; i++) t.sounds.playRoomJoin()
+    expect(t.created).toHaveLength(MAX_VOICES_PER_CUE)
+
+    t.created[2].ended = true
+    t.sounds.playRoomJoin()
+    expect(t.created).toHaveLength(MAX_VOICES_PER_CUE)
+    expect(t.created[2].play).toHaveBeenCalledTimes(2)
+
+    // All still sounding: the one started longest ago begins again.
+    t.created[2].ended = false
+    t.created[0].currentTime = 0.4
+    t.sounds.playRoomJoin()
+    expect(t.created).toHaveLength(MAX_VOICES_PER_CUE)
+    expect(t.created.map((a) => a.play.mock.calls.length)).toEqual([2, 1, 2, 1])
+    expect(t.created[0].currentTime).toBe(0)
+
+    // Another cue has elements of its own.
+    t.sounds.playRoomLeave()
+    expect(t.created[t.created.length - 1].file).toBe('/sounds/room_leave.wav')
   })
 })

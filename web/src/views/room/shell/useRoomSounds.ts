@@ -28,8 +28,18 @@ const CUES = {
 
 export interface PlayableAudio {
   volume: number
+  currentTime: number
+  readonly ended: boolean
   play(): Promise<unknown> | unknown
 }
+
+/**
+ * How many elements one cue may have sounding at once. A busy room fires join and leave cues many times a
+ * second; a fresh media element per cue left hundreds of dead players for the garbage collector, whose
+ * clean-up stalled the page for tens of milliseconds. Finished elements are started again instead, and past
+ * this many the oldest one restarts: the same sound overlapping more often is not heard as anything else.
+ */
+export const MAX_VOICES_PER_CUE = 4
 
 export interface SoundDeps {
   createAudio(file: string): PlayableAudio
@@ -63,10 +73,31 @@ export function createRoomSounds(deps: SoundDeps = browserDeps()) {
     deps.gestureTarget.addEventListener('keydown', retry)
   }
 
+  // Per file, the elements made so far, the one started longest ago first.
+  const voices = new Map<string, PlayableAudio[]>()
+
+  function voiceFor(file: string): PlayableAudio {
+    const list = voices.get(file) ?? []
+    voices.set(file, list)
+    const finished = list.findIndex((audio) => audio.ended)
+    let audio: PlayableAudio
+    if (finished >= 0) {
+      // Playing an element that has ended starts it from the beginning by itself.
+      audio = list.splice(finished, 1)[0]
+    } else if (list.length >= MAX_VOICES_PER_CUE) {
+      audio = list.splice(0, 1)[0]
+      audio.currentTime = 0
+    } else {
+      audio = deps.createAudio(file)
+    }
+    list.push(audio)
+    return audio
+  }
+
   function play(cue: Cue): void {
     if (!gateOpen(cue.gate)) return
     try {
-      const audio = deps.createAudio(cue.file)
+      const audio = voiceFor(cue.file)
       audio.volume = cue.volume
       Promise.resolve(audio.play()).catch(() => retryOnGesture(audio))
     } catch {
