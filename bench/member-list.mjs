@@ -3,7 +3,8 @@
 // second (floor states with a few speakers and a queue, members joining and leaving, typing, self-mute and
 // status changes), in Debian's Chromium, against the service stand-in. The page is a production build. The
 // figures are the gaps between animation frames while the events flow, with a quiet period first for
-// comparison. Usage: node bench/member-list.mjs [seconds]   (default 10)
+// comparison. Usage: node bench/member-list.mjs [seconds] [kinds]   (default 10 s, every kind in the usual
+// mix; kinds is a comma list of floor, presence, typing, mute, status to push only those, in equal shares)
 import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
@@ -75,7 +76,10 @@ try {
     () => push('voice:mute-changed', { clientId: pick(present).clientId, muted: random() < 0.5 }),
     () => push('chat:user-prefs-updated', { clientId: pick(present).clientId, status: pick(STATUSES) }),
   ]
-  const weights = [0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 3, 4]
+  const KINDS = ['floor', 'presence', 'typing', 'mute', 'status']
+  const chosen = process.argv[3]?.split(',').map((kind) => KINDS.indexOf(kind.trim()))
+  if (chosen?.some((i) => i < 0)) throw new Error(`kinds are ${KINDS.join(', ')}`)
+  const weights = chosen ?? [0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 3, 4]
 
   const measure = (seconds) =>
     page.evaluate(
