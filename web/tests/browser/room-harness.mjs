@@ -70,6 +70,12 @@ export async function startRoomEnvironment() {
     sessionWrites,
     /** Names of the members in a page's list, top to bottom. */
     memberNames: (page) => page.$$eval('.user-item .user-item__name', (names) => names.map((n) => n.textContent)),
+    /** Waits until the page lists exactly these names in this order (its list catches up on its next frame). */
+    untilMemberNames: (page, expected) =>
+      page.waitForFunction(
+        (names) => JSON.stringify([...document.querySelectorAll('.user-item .user-item__name')].map((n) => n.textContent)) === JSON.stringify(names),
+        expected,
+      ),
     async reset() {
       for (const page of browser.context.pages()) await page.close()
       realtime.reset()

@@ -56,7 +56,7 @@ describe('member list and floor with two users', () => {
     // Bob lets go: the floor passes to Alice, and Bob's button cools down before it takes requests again.
     await bob.page.locator('.talk-button').click()
     await alice.page.waitForFunction(() => document.querySelector('.user-item.current-user .user-item__slot--mic.is-speaking'))
-    assert.deepEqual(await env.memberNames(bob.page), ['Alice', 'Bob'])
+    await env.untilMemberNames(bob.page, ['Alice', 'Bob'])
     await bob.page.waitForFunction(() => document.querySelector('.talk-button.mic-cooldown'))
     assert.match(await bob.page.locator('.talk-button .floor-button__label').textContent(), /^[1-3]s$/)
   })
