@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest'
 import { createRoomSounds, MAX_VOICES_PER_CUE, type SoundPrefs } from './useRoomSounds'
 
-function setup(play: () => Promise<unknown> = () => Promise.resolve()) {
+function setup(play: () => Promise<unknown> = () => Promise.resolve(), defer?: (start: () => void) => void) {
   const created: Array<{ file: string; volume: number; currentTime: number; ended: boolean; play: ReturnType<typeof vi.fn> }> = []
   const target = new EventTarget()
   const sounds = createRoomSounds({
@@ -11,6 +11,7 @@ function setup(play: () => Promise<unknown> = () => Promise.resolve()) {
       return audio
     },
     gestureTarget: target,
+    defer,
   })
   return { sounds, created, target }
 }
@@ -82,5 +83,16 @@ describe('room sounds', () => {
     // Another cue has elements of its own.
     t.sounds.playRoomLeave()
     expect(t.created[t.created.length - 1].file).toBe('/sounds/room_leave.wav')
+  })
+
+  it('with a deferral, a cue starts only when the page gets to it; the gate is the one at the time of asking', () => {
+    const later: Array<() => void> = []
+    const t = setup(undefined, (start) => later.push(start))
+    t.sounds.playRoomJoin()
+    t.sounds.setSoundPrefs(prefs({ disableRoomNotices: true }))
+    t.sounds.playRoomLeave()
+    expect(t.created).toEqual([])
+    for (const start of later) start()
+    expect(t.created.map((a) => [a.file, a.play.mock.calls.length])).toEqual([['/sounds/room_join.mp3', 1]])
   })
 })

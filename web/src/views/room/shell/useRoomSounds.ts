@@ -45,11 +45,22 @@ export interface SoundDeps {
   createAudio(file: string): PlayableAudio
   /** Where a click or key press is awaited when the web view refuses to play without a gesture. */
   gestureTarget: Pick<EventTarget, 'addEventListener' | 'removeEventListener'>
+  /** Runs a start soon, when the page has a moment; undefined runs it at once. */
+  defer?(start: () => void): void
 }
+
+/** The longest a cue waits for an idle moment; a few frames are not heard as late. */
+export const CUE_IDLE_WAIT_MS = 50
 
 const browserDeps = (): SoundDeps => ({
   createAudio: (file) => new Audio(file),
   gestureTarget: document,
+  // Starting a player costs the page a little; in a busy room cues come with the very events that redraw the
+  // member list and the chat, so they start in the idle time after the frame instead of adding to it.
+  defer:
+    typeof requestIdleCallback === 'function'
+      ? (start) => void requestIdleCallback(start, { timeout: CUE_IDLE_WAIT_MS })
+      : undefined,
 })
 
 export function createRoomSounds(deps: SoundDeps = browserDeps()) {
@@ -96,6 +107,11 @@ export function createRoomSounds(deps: SoundDeps = browserDeps()) {
 
   function play(cue: Cue): void {
     if (!gateOpen(cue.gate)) return
+    if (deps.defer) deps.defer(() => start(cue))
+    else start(cue)
+  }
+
+  function start(cue: Cue): void {
     try {
       const audio = voiceFor(cue.file)
       audio.volume = cue.volume
