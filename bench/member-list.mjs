@@ -3,8 +3,9 @@
 // second (floor states with a few speakers and a queue, members joining and leaving, typing, self-mute and
 // status changes), in Debian's Chromium, against the service stand-in. The page is a production build. The
 // figures are the gaps between animation frames while the events flow, with a quiet period first for
-// comparison. Usage: node bench/member-list.mjs [seconds] [kinds]   (default 10 s, every kind in the usual
-// mix; kinds is a comma list of floor, presence, typing, mute, status to push only those, in equal shares)
+// comparison. Usage: node bench/member-list.mjs [seconds] [kinds] [lines]   (default 10 s, every kind in the
+// usual mix, an empty chat; kinds is a comma list of floor, presence, typing, mute, status to push only those, in
+// equal shares, or "all"; lines is how many members' messages the chat holds before measuring)
 import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
@@ -77,7 +78,8 @@ try {
     () => push('chat:user-prefs-updated', { clientId: pick(present).clientId, status: pick(STATUSES) }),
   ]
   const KINDS = ['floor', 'presence', 'typing', 'mute', 'status']
-  const chosen = process.argv[3]?.split(',').map((kind) => KINDS.indexOf(kind.trim()))
+  const kinds = process.argv[3] && process.argv[3] !== 'all' ? process.argv[3] : null
+  const chosen = kinds?.split(',').map((kind) => KINDS.indexOf(kind.trim()))
   if (chosen?.some((i) => i < 0)) throw new Error(`kinds are ${KINDS.join(', ')}`)
   const weights = chosen ?? [0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 3, 4]
 
@@ -105,6 +107,13 @@ try {
     return { frames: gaps.length, median: at(0.5), p95: at(0.95), worst: sorted[sorted.length - 1], over: gaps.filter((g) => g > 17).length }
   }
 
+  const LINES = Number(process.argv[4] ?? 0)
+  for (let i = 0; i < LINES; i++) {
+    const from = present[i % present.length]
+    push('chat:message', { id: `pre-${i}`, user: { clientId: from.clientId, username: from.username }, content: `message ${i} from the room`, timestamp: new Date().toISOString() })
+  }
+  if (LINES) await page.waitForFunction((n) => document.querySelectorAll('.chat-messages .message-sender').length >= n, LINES)
+
   const quiet = summary(await measure(Math.min(5, SECONDS)))
   let sent = 0
   pump = setInterval(() => {
@@ -117,7 +126,7 @@ try {
   const [rows, drawn] = await page.evaluate(() => [document.querySelector('.member-list').dataset.memberCount, document.querySelectorAll('.user-item').length])
 
   const fmt = (s) => `median ${s.median.toFixed(1)} ms, p95 ${s.p95.toFixed(1)} ms, worst ${s.worst.toFixed(1)} ms, ${s.over} of ${s.frames} frames over 17 ms`
-  console.log(`member list: ${rows} members, ${drawn} rows drawn; Chromium ${browser.context.browser()?.version() ?? ''}`.trim())
+  console.log(`member list: ${rows} members, ${drawn} rows drawn, ${LINES} chat messages; Chromium ${browser.context.browser()?.version() ?? ''}`.trim())
   console.log(`quiet            frame gaps: ${fmt(quiet)}`)
   console.log(`${EVENTS_PER_SECOND} events/s (${sent} sent in ${SECONDS} s) frame gaps: ${fmt(loaded)}`)
   console.log(`worst frame: ${loaded.worst.toFixed(1)} ms; 95th percentile: ${loaded.p95.toFixed(1)} ms`)

@@ -17,6 +17,7 @@ import {
   type SocketLike,
 } from '@/realtime'
 import { accountRank } from '../accountRank'
+import { createKeyedLookup } from '../keyedLookup'
 import { isCssColour } from '../cssColour'
 import { userMenuPlacement } from '../members/userMenuRules'
 import { CONTEXT_MENU_CLASS, SENDER_NAME_ATTRIBUTE, isInside, type Popups } from '../shell/popups'
@@ -477,21 +478,20 @@ export function createRoomChat(deps: RoomChatDeps) {
   }
 
   // --- rendering ------------------------------------------------------------------------------------
-  const firstMemberByName = computed(() => {
-    const map = new Map<string, RoomUser>()
-    for (const user of store.users) if (user && !map.has(user.username)) map.set(user.username, user)
-    return map
-  })
+  const memberNamed = createKeyedLookup(
+    () => store.users,
+    (user: RoomUser) => user.username,
+  )
 
   function getSenderAccountType(name: string | undefined): string {
-    const member = name ? firstMemberByName.value.get(name) : undefined
+    const member = name ? memberNamed(name) : undefined
     if (member) return typeof member.type === 'string' ? member.type.toLowerCase() : 'guest'
     if (name && name === deps.currentUser().name) return ownType()
     return 'guest'
   }
 
   const vipOf = (name: string | undefined) => {
-    const vip = name ? firstMemberByName.value.get(name)?.vip : null
+    const vip = name ? memberNamed(name)?.vip : null
     return isObject(vip) ? vip : null
   }
   const isUserVipAny = (name: string | undefined) => vipOf(name) !== null
@@ -565,7 +565,7 @@ export function createRoomChat(deps: RoomChatDeps) {
     if (entry.isSystemNotification || entry._optimistic) return
     const target: MessageTarget = { messageId: String(entry.id), sender: entry.sender ?? '', isOwn: entry.isOwn }
     deps.popups.closeAll()
-    const member = firstMemberByName.value.get(target.sender)
+    const member = memberNamed(target.sender)
     const openMemberMenu = deps.memberMenuForMessage?.() ?? null
     if (member && openMemberMenu?.(event, member.clientId, target)) {
       messageMenuMode.value = true

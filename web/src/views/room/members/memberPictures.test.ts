@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest'
 import { avatarUrl } from '@/api'
-import { createMemberRowBuilder, type MemberRow } from './memberRows'
 import { crownPicture, profileImageFor, rowSlots, SLOT_PICTURES, userStatusIcon } from './memberPictures'
 import { member } from '../testing/roomFixtures'
 
@@ -58,31 +57,18 @@ describe('member pictures', () => {
     expect(userStatusIcon(status) !== '').toBe(shown)
   })
 
-  const rows = (...users: Parameters<typeof member>[]) => {
-    const built = createMemberRowBuilder()({
-      users: users.map((args) => member(...args)),
-      ownId: null,
-      speakerIds: [],
-      queueIds: [],
-      mutedIds: new Set(),
-      publishers: new Map(),
-      typingIds: new Set(),
-    })
-    return new Map<string, MemberRow>(built.map((r) => [r.name, r]))
-  }
-
   it.each([
-    ['an avatar number shows the picture one below it', rows(['a', { username: 'Ali', avatar: 5 }]), 'Ali', avatarUrl(4)],
-    ['avatar number 0 shows picture 0', rows(['a', { username: 'Ali', avatar: 0 }]), 'Ali', avatarUrl(0)],
-    ['a stranger shows picture 0', rows(['a', { username: 'Ali', avatar: 5 }]), 'Nobody', avatarUrl(0)],
+    ['an avatar number shows the picture one below it', member('a', { username: 'Ali', avatar: 5 }), avatarUrl(4)],
+    ['avatar number 0 shows picture 0', member('a', { username: 'Ali', avatar: 0 }), avatarUrl(0)],
+    ['a stranger shows picture 0', undefined, avatarUrl(0)],
     [
       'a bold VIP shows its logo from the service',
-      rows(['a', { username: 'Ali', avatar: 5, vip: { id: 1, typeWeight: 'bold', logo: 'https://cdn.example/l.png' } }]),
-      'Ali',
+      member('a', { username: 'Ali', avatar: 5, vip: { id: 1, typeWeight: 'bold', logo: 'https://cdn.example/l.png' } }),
       'https://cdn.example/l.png',
     ],
-  ])('%s', (_case, byName, name, expected) => {
-    expect(profileImageFor(byName, name)).toBe(expected)
+    ['a VIP of normal weight keeps its avatar', member('a', { avatar: 5, vip: { id: 1, typeWeight: 'normal', logo: 'https://cdn.example/l.png' } }), avatarUrl(4)],
+  ])('%s', (_case, user, expected) => {
+    expect(profileImageFor(user)).toBe(expected)
   })
 
   it('gives any VIP a crown, its type logo when it has one', () => {

@@ -1,7 +1,8 @@
 // The pictures of a member row: the member's own picture, the presence icon and what each slot shows. The
 // slots' order of precedence lives here, apart from the template, so it reads (and is tested) as a table.
 import { avatarNumberUrl, avatarUrl, getImageUrl } from '@/api'
-import type { MemberRow } from './memberRows'
+import type { RoomUser } from '@/realtime'
+import { pictureFields, type MemberRow } from './memberRows'
 import awayIcon from './icons/status-away.svg'
 import busyIcon from './icons/status-busy.svg'
 import eatingIcon from './icons/status-eating.svg'
@@ -41,10 +42,9 @@ export function rowPicture(row: Pick<MemberRow, 'isVipProfile' | 'logo' | 'avata
   return avatarNumberUrl(row.avatar >= 1 ? row.avatar : 0)
 }
 
-/** The picture for a member found by name (message senders use it too); picture 0 for a stranger. */
-export function profileImageFor(rowsByName: ReadonlyMap<string, MemberRow>, name: string): string {
-  const row = rowsByName.get(name)
-  return row ? rowPicture(row) : avatarUrl(0)
+/** The picture of a member's record (message senders use it too); picture 0 for a stranger. */
+export function profileImageFor(user: RoomUser | undefined): string {
+  return user ? rowPicture(pictureFields(user)) : avatarUrl(0)
 }
 
 /** A VIP's crown: its type's logo, else the crown picture; none for a member without VIP standing. */

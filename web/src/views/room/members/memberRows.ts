@@ -77,12 +77,20 @@ interface LiveFacts {
   typing: boolean
 }
 
+/** What a member's picture depends on: a bold VIP shows its logo, everybody else the picture of its avatar. */
+export function pictureFields(user: RoomUser): Pick<MemberRow, 'isVipProfile' | 'logo' | 'avatar'> {
+  const vip = isObject(user.vip) ? user.vip : null
+  const bold = vip !== null && vip.typeWeight === 'bold'
+  return { isVipProfile: bold, logo: bold ? textOrNull(vip.logo) : null, avatar: typeof user.avatar === 'number' ? user.avatar : 0 }
+}
+
 function buildRow(user: RoomUser, facts: LiveFacts, position: number): MemberRow {
   const accountType = normalizeAccountType(user.type)
   const vip = isObject(user.vip) ? user.vip : null
   const bold = vip !== null && vip.typeWeight === 'bold'
   const vipId = vip && (typeof vip.id === 'string' || typeof vip.id === 'number') && vip.id !== '' ? vip.id : null
   const joinedAt = typeof user.joinedAt === 'string' || typeof user.joinedAt === 'number' ? user.joinedAt : null
+  const { logo, avatar } = pictureFields(user)
   return {
     id: user.clientId,
     name: typeof user.username === 'string' ? user.username : '',
@@ -95,11 +103,11 @@ function buildRow(user: RoomUser, facts: LiveFacts, position: number): MemberRow
     vipId,
     vipTypeLogo: vip ? textOrNull(vip.typeLogo) : null,
     vipTypeName: vip ? textOrNull(vip.typeName) : null,
-    logo: bold ? textOrNull(vip.logo) : null,
+    logo,
     background: bold ? knownBackground(vip.background) : null,
     bio: bold && typeof vip.about === 'string' ? vip.about : '',
     isCurrent: facts.isCurrent,
-    avatar: typeof user.avatar === 'number' ? user.avatar : 0,
+    avatar,
     ip: textOrNull(user.ip),
     location: textOrNull(user.location),
     joinedAt,

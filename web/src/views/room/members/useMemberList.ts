@@ -1,8 +1,9 @@
 // The member list's bindings: the ordered rows, the selection that staff tools act on, and the member menu
 // with its items (whose actions are in userMenuActions.ts).
 import { computed, ref, shallowRef, type Ref } from 'vue'
-import type { RoomSession } from '@/realtime'
+import type { RoomSession, RoomUser } from '@/realtime'
 import { accountRank } from '../accountRank'
+import { createKeyedLookup } from '../keyedLookup'
 import type { CurrentUser } from '../shell/currentUser'
 import { CONTEXT_MENU_CLASS, isInside, SENDER_NAME_ATTRIBUTE, type Popups } from '../shell/popups'
 import type { RoomFeatures } from '../roomFeatures'
@@ -56,11 +57,10 @@ export function createMemberList(deps: MemberListDeps) {
       typingIds: store.typingClientIds,
     }),
   )
-  const rowsByName = computed(() => {
-    const map = new Map<string, MemberRow>()
-    for (const row of liveUsers.value) if (!map.has(row.name)) map.set(row.name, row)
-    return map
-  })
+  const memberNamed = createKeyedLookup(
+    () => store.users,
+    (user: RoomUser) => user.username,
+  )
   const rowsById = computed(() => new Map(liveUsers.value.map((row) => [row.id, row])))
   // Looked up once per language rather than by every row that shows a slot.
   const slotTitles = computed(
@@ -187,7 +187,7 @@ export function createMemberList(deps: MemberListDeps) {
       selectedRow.value = null
     },
     ignoredClientIds: computed(() => store.ignoredClientIds),
-    getUserProfileImage: (name: string) => profileImageFor(rowsByName.value, name),
+    getUserProfileImage: (name: string) => profileImageFor(memberNamed(name)),
     handleUserClick,
     handleUserRightClick,
     handleUserDoubleClick,
