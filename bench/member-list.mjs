@@ -3,9 +3,10 @@
 // second (floor states with a few speakers and a queue, members joining and leaving, typing, self-mute and
 // status changes), in Debian's Chromium, against the service stand-in. The page is a production build. The
 // figures are the gaps between animation frames while the events flow, with a quiet period first for
-// comparison. Usage: node bench/member-list.mjs [seconds] [kinds] [lines]   (default 10 s, every kind in the
-// usual mix, an empty chat; kinds is a comma list of floor, presence, typing, mute, status to push only those, in
-// equal shares, or "all"; lines is how many members' messages the chat holds before measuring)
+// comparison. Usage: node bench/member-list.mjs [seconds] [kinds] [lines] [--host]   (default 10 s, every kind
+// in the usual mix, an empty chat; kinds is a comma list of floor, presence, typing, mute, status to push only
+// those, in equal shares, or "all"; lines is how many members' messages the chat holds before measuring; --host
+// opens the room in a window of the built desktop host, on Xvfb, instead of Debian's Chromium)
 import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
@@ -19,7 +20,9 @@ const { attachRealtime } = await import(join(root, 'service/src/realtime/index.m
 const { launchChromium } = await import(join(web, 'tests/browser/chromium.mjs'))
 const { serveDist } = await import(join(web, 'tests/browser/serve.mjs'))
 
-const SECONDS = Number(process.argv[2] ?? 10)
+const ON_HOST = process.argv.includes('--host')
+const args = process.argv.slice(2).filter((a) => a !== '--host')
+const SECONDS = Number(args[0] ?? 10)
 const MEMBERS = 2000
 const EVENTS_PER_SECOND = 50
 const ROOM = 3
@@ -30,14 +33,62 @@ let seed = 7
 const random = () => ((seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31)
 const pick = (list) => list[Math.floor(random() * list.length)]
 
-const service = await createService()
-const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
-const out = mkdtempSync(join(tmpdir(), 'korvex-bench-web-'))
-let browser, site, pump
-try {
-  process.env.VITE_SERVICE_ORIGIN = service.url
+const roomPath = (payload) => `/room?p=${encodeURIComponent(Buffer.from(JSON.stringify(payload)).toString('base64'))}`
+
+/** The page in Debian's Chromium: a production build of the web app served from a loopback port. */
+async function openInChromium(serviceUrl, payload) {
+  const out = mkdtempSync(join(tmpdir(), 'korvex-bench-web-'))
+  process.env.VITE_SERVICE_ORIGIN = serviceUrl
   await build({ root: web, configFile: join(web, 'vite.config.ts'), logLevel: 'error', build: { outDir: out, emptyOutDir: true } })
-  site = await serveDist(out)
+  const site = await serveDist(out)
+  const browser = await launchChromium()
+  const page = await browser.context.newPage()
+  await page.addInitScript(() => localStorage.setItem('locale', 'en'))
+  await page.goto(`${site.origin}${roomPath(payload)}`)
+  return {
+    page,
+    engine: `Chromium ${browser.context.browser()?.version() ?? ''}`,
+    async close() {
+      await browser.close().catch(() => {})
+      await site.close()
+      rmSync(out, { recursive: true, force: true })
+    },
+  }
+}
+
+/** A room window of the built host (./scripts/build.sh), whose bundle talks to the stand-in on port 8787. */
+async function openInHost(payload) {
+  const { launchHost, makeHome, startDisplay } = await import(join(web, 'tests/host/harness.mjs'))
+  const display = await startDisplay()
+  const home = makeHome()
+  const host = await launchHost({ display: display.display, home })
+  const main = await host.pageFor('main')
+  await main.evaluate(() => localStorage.setItem('locale', 'en'))
+  const label = `room-${payload.roomId}-${Date.now()}-1`
+  await main.evaluate(
+    ([l, url]) =>
+      window.__KORVEX__.invoke('plugin:webview|create_webview_window', {
+        label: l, url, title: 'Korvex', width: 1280, height: 800, minWidth: 1024, minHeight: 700,
+        decorations: false, resizable: true, maximized: false, center: true,
+      }),
+    [label, roomPath(payload)],
+  )
+  const page = await host.pageFor(label)
+  return {
+    page,
+    engine: `the desktop host (${await page.evaluate(() => navigator.userAgent.match(/Chrome\/[\d.]+/)?.[0] ?? '')})`,
+    async close() {
+      await host.stop()
+      await display.stop()
+      home.remove()
+    },
+  }
+}
+
+const service = await createService(ON_HOST ? { port: 8787 } : {})
+const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
+let target, pump
+try {
 
   // Everybody but the measuring page is a presence record of the stand-in: a member that never speaks itself.
   let next = 0
@@ -50,11 +101,9 @@ try {
   service.state.db.presence.push(...present)
   service.state.db.rooms.find((r) => r.id === ROOM).capacity = MEMBERS + 10
 
-  browser = await launchChromium()
-  const page = await browser.context.newPage()
-  await page.addInitScript(() => localStorage.setItem('locale', 'en'))
   const payload = { roomId: ROOM, user: { username: 'Bench', avatar: 4, type: 'guest' } }
-  await page.goto(`${site.origin}/room?p=${encodeURIComponent(Buffer.from(JSON.stringify(payload)).toString('base64'))}`)
+  target = ON_HOST ? await openInHost(payload) : await openInChromium(service.url, payload)
+  const { page } = target
   await page.waitForFunction((n) => document.querySelector('.member-list')?.dataset.memberCount === String(n), MEMBERS, { timeout: 60_000 })
 
   const asUser = (p) => ({ clientId: p.clientId, username: p.username, type: p.type, permissions: null, avatar: 1 + Math.floor(random() * 66), vip: null, muted: false, mutes: {}, status: 'available', rejectPrivate: false, ip: '', location: 'SY', joinedAt: p.joinedAt })
@@ -78,7 +127,7 @@ try {
     () => push('chat:user-prefs-updated', { clientId: pick(present).clientId, status: pick(STATUSES) }),
   ]
   const KINDS = ['floor', 'presence', 'typing', 'mute', 'status']
-  const kinds = process.argv[3] && process.argv[3] !== 'all' ? process.argv[3] : null
+  const kinds = args[1] && args[1] !== 'all' ? args[1] : null
   const chosen = kinds?.split(',').map((kind) => KINDS.indexOf(kind.trim()))
   if (chosen?.some((i) => i < 0)) throw new Error(`kinds are ${KINDS.join(', ')}`)
   const weights = chosen ?? [0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 3, 4]
@@ -107,7 +156,7 @@ try {
     return { frames: gaps.length, median: at(0.5), p95: at(0.95), worst: sorted[sorted.length - 1], over: gaps.filter((g) => g > 17).length }
   }
 
-  const LINES = Number(process.argv[4] ?? 0)
+  const LINES = Number(args[2] ?? 0)
   for (let i = 0; i < LINES; i++) {
     const from = present[i % present.length]
     push('chat:message', { id: `pre-${i}`, user: { clientId: from.clientId, username: from.username }, content: `message ${i} from the room`, timestamp: new Date().toISOString() })
@@ -126,15 +175,13 @@ try {
   const [rows, drawn] = await page.evaluate(() => [document.querySelector('.member-list').dataset.memberCount, document.querySelectorAll('.user-item').length])
 
   const fmt = (s) => `median ${s.median.toFixed(1)} ms, p95 ${s.p95.toFixed(1)} ms, worst ${s.worst.toFixed(1)} ms, ${s.over} of ${s.frames} frames over 17 ms`
-  console.log(`member list: ${rows} members, ${drawn} rows drawn, ${LINES} chat messages; Chromium ${browser.context.browser()?.version() ?? ''}`.trim())
+  console.log(`member list: ${rows} members, ${drawn} rows drawn, ${LINES} chat messages; ${target.engine}`.trim())
   console.log(`quiet            frame gaps: ${fmt(quiet)}`)
   console.log(`${EVENTS_PER_SECOND} events/s (${sent} sent in ${SECONDS} s) frame gaps: ${fmt(loaded)}`)
   console.log(`worst frame: ${loaded.worst.toFixed(1)} ms; 95th percentile: ${loaded.p95.toFixed(1)} ms`)
 } finally {
   if (pump) clearInterval(pump)
-  await browser?.close().catch(() => {})
-  await site?.close()
+  await target?.close()
   if (!service.realtime) realtime.close()
   await service.close()
-  rmSync(out, { recursive: true, force: true })
 }

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
+  qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev qt6-declarative-dev
   libbrotli-dev libsodium-dev libjpeg-dev libpng-dev nlohmann-json3-dev
   libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev
   libgtest-dev googletest minisign

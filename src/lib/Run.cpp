@@ -12,6 +12,7 @@
 #include "screen_sources/ScreenSources.h"
 #include "vault/VaultReset.h"
 #include "fingerprint/HardwareFingerprint.h"
+#include "framework/GraphicsBackend.h"
 #include "framework/SingleInstance.h"
 #include "framework/plugins/ProcessPlugin.h"
 #include "framework/TerminationSignals.h"
@@ -113,6 +114,7 @@ int run(int argc, char** argv) {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QString::fromStdString(options.context.productName));
         QApplication::setApplicationVersion(QString::fromStdString(options.context.version));
+        framework::chooseGraphicsBackend();
         framework::Runtime runtime(std::move(options));
         framework::onTerminationRequest([&runtime] { runtime.shutDown(); });
         return runtime.exec();
