@@ -2,40 +2,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { installFakeHost, removeFakeHost, type FakeHost } from '@/shell/testing/fakeHost'
 import type { ChatMessage, RoomJoinedPayload, RoomUser } from './model'
 import { MESSAGE_CAP, RECONNECT_WINDOW_MS, createRoomSession, type RoomSession } from './roomSession'
+import { fakeSocket } from './testing/fakeSocket'
 import { emptyMicFloor } from './voiceFloor'
 
-type Listener = (...args: any[]) => void
-
-/** A socket stand-in: records what the store sends and lets a test play the service. */
+/** The store's connection over a socket the test plays the service on. */
 function fakeConnection(clientId = 'me') {
-  const listeners = new Map<string, Set<Listener>>()
-  const sent: Array<{ event: string; args: unknown[] }> = []
-  const socket = {
-    on(event: string, fn: Listener) {
-      const set = listeners.get(event) ?? new Set<Listener>()
-      listeners.set(event, set)
-      set.add(fn)
-    },
-    off(event: string, fn?: Listener) {
-      if (fn) listeners.get(event)?.delete(fn)
-      else listeners.delete(event)
-    },
-    emit(event: string, ...args: unknown[]) {
-      sent.push({ event, args })
-    },
-  }
-  const serverSends = (event: string, payload?: unknown) => {
-    for (const fn of [...(listeners.get(event) ?? [])]) fn(payload)
-  }
-  return {
-    connection: { socket, clientId, connect: vi.fn() },
-    sent,
-    events: () => sent.map((s) => s.event),
-    listenerCount: (event: string) => listeners.get(event)?.size ?? 0,
-    serverSends,
-    drop: () => serverSends('disconnect', 'transport close'),
-    reconnect: () => serverSends('connect'),
-  }
+  const fake = fakeSocket()
+  return { ...fake, connection: { socket: fake.socket, clientId, connect: vi.fn() }, reconnect: fake.connect }
 }
 
 const member = (clientId: string, over: Partial<RoomUser> = {}): RoomUser => ({
