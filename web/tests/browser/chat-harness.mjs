@@ -5,13 +5,11 @@
 import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { fileURLToPath } from 'node:url'
 import { chromium } from 'playwright-core'
-import { createServer } from 'vite'
+import { startDevServer } from './devServer.mjs'
 import { createService } from '../../../service/src/server.mjs'
 import { CHROMIUM_ARGS, FAKE_MEDIA_ARGS } from './chromium.mjs'
 
-const webRoot = fileURLToPath(new URL('../..', import.meta.url))
 
 const ARGS = [
   ...CHROMIUM_ARGS,
@@ -25,15 +23,8 @@ const payloadQuery = (payload) => `?p=${encodeURIComponent(Buffer.from(JSON.stri
 export async function startChatEnvironment() {
   const service = await createService()
   const realtime = service.realtime
-  process.env.VITE_SERVICE_ORIGIN = service.url
-  const vite = await createServer({
-    root: webRoot,
-    configFile: `${webRoot}/vite.config.ts`,
-    logLevel: 'error',
-    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false },
-  })
-  await vite.listen()
-  const origin = vite.resolvedUrls.local[0].replace(/\/$/, '')
+  const site = await startDevServer(service.url)
+  const origin = site.origin
   const profile = mkdtempSync(join(tmpdir(), 'korvex-chat-'))
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
@@ -93,7 +84,7 @@ export async function startChatEnvironment() {
     async close() {
       await context.close().catch(() => {})
       rmSync(profile, { recursive: true, force: true })
-      await vite.close()
+      await site.close()
       await service.close()
     },
   }

@@ -2,13 +2,11 @@
 // Vite's dev server for the web application built against it, and Chromium. The dev server is chosen over a
 // built web/dist because the service origin is a build setting: the dev server takes it from the environment
 // for this run alone, and tests can reach the running application's own modules by their source paths.
-import { fileURLToPath } from 'node:url'
-import { createServer } from 'vite'
+import { controlClient, startDevServer } from './devServer.mjs'
 import { createService } from '../../../service/src/server.mjs'
 import { attachRealtime } from '../../../service/src/realtime/index.mjs'
 import { launchChromium } from './chromium.mjs'
 
-const webRoot = fileURLToPath(new URL('../..', import.meta.url))
 
 /** The stand-in with its realtime side (attached here unless the stand-in already brings it). */
 export async function startStandIn(options = {}) {
@@ -32,26 +30,11 @@ export async function startStandIn(options = {}) {
 export async function startLauncherEnv() {
   const standIn = await startStandIn()
   const { service } = standIn
-  process.env.VITE_SERVICE_ORIGIN = service.url
-  const vite = await createServer({
-    root: webRoot,
-    configFile: `${webRoot}/vite.config.ts`,
-    logLevel: 'error',
-    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false },
-  })
-  await vite.listen()
-  const origin = vite.resolvedUrls.local[0].replace(/\/$/, '')
+  const site = await startDevServer(service.url)
+  const origin = site.origin
   const browser = await launchChromium()
 
-  async function control(method, path, body) {
-    const response = await fetch(`${service.url}/__control/${path}`, {
-      method,
-      headers: { 'content-type': 'application/json', 'x-korvex-control': '1' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    })
-    if (!response.ok) throw new Error(`control ${method} ${path}: ${response.status} ${await response.text()}`)
-    return response.json()
-  }
+  const control = controlClient(service.url)
 
   /**
    * A new tab on the launcher, with local storage prepared before the application starts (locale, favourites,
@@ -85,7 +68,7 @@ export async function startLauncherEnv() {
     openLauncher,
     async close() {
       await browser.close()
-      await vite.close()
+      await site.close()
       await standIn.close()
     },
   }

@@ -4,27 +4,18 @@
 // application uses, and the notices appear in the application's own NotificationContainer.
 import { after, before, beforeEach, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
-import { fileURLToPath } from 'node:url'
-import { createServer } from 'vite'
 import { launchChromium } from './chromium.mjs'
+import { startDevServer } from './devServer.mjs'
 
-const webRoot = fileURLToPath(new URL('../..', import.meta.url))
-
-let vite, origin, browser, page
+let site, origin, browser, page
 before(async () => {
-  vite = await createServer({
-    root: webRoot,
-    configFile: `${webRoot}/vite.config.ts`,
-    logLevel: 'error',
-    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false },
-  })
-  await vite.listen()
-  origin = vite.resolvedUrls.local[0].replace(/\/$/, '')
+  site = await startDevServer()
+  origin = site.origin
   browser = await launchChromium()
 })
 after(async () => {
   await browser?.close()
-  await vite?.close()
+  await site?.close()
 })
 
 beforeEach(async () => {

@@ -1,13 +1,11 @@
 // What the room window's browser tests need: the service stand-in with its realtime side on a free port, Vite's
 // dev server for the web application pointed at it, and Chromium. Room pages are opened at "/room?p=…" in a
 // plain browser, where the room window joins by itself and every exit routes back to "/".
-import { fileURLToPath } from 'node:url'
-import { createServer } from 'vite'
+import { startDevServer } from './devServer.mjs'
 import { createService } from '../../../service/src/server.mjs'
 import { attachRealtime } from '../../../service/src/realtime/index.mjs'
 import { launchChromium } from './chromium.mjs'
 
-const webRoot = fileURLToPath(new URL('../..', import.meta.url))
 
 /** The room-window address as openRoomWindow builds it: JSON, UTF-8, padded Base64, percent-encoded. */
 export const roomPath = (payload) =>
@@ -19,15 +17,8 @@ export async function startRoomEnvironment() {
   const service = await createService()
   // The stand-in carries its realtime side; attach it here only to a stand-in that does not.
   const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
-  process.env.VITE_SERVICE_ORIGIN = service.url
-  const vite = await createServer({
-    root: webRoot,
-    configFile: `${webRoot}/vite.config.ts`,
-    logLevel: 'error',
-    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false },
-  })
-  await vite.listen()
-  const origin = vite.resolvedUrls.local[0].replace(/\/$/, '')
+  const site = await startDevServer(service.url)
+  const origin = site.origin
   const browser = await launchChromium()
 
   /**
@@ -83,7 +74,7 @@ export async function startRoomEnvironment() {
     },
     async close() {
       await browser.close().catch(() => {})
-      await vite.close()
+      await site.close()
       if (!service.realtime) realtime.close()
       await service.close()
     },
