@@ -35,6 +35,12 @@ run_node_tests() {
   local dir=$1 name=$2; shift 2
   echo "== $name"
   (cd "$dir" && node --test --test-concurrency=1 --test-reporter=tap "$@") | tee "$results/$name.tap" | grep -E '^# (pass|fail)|^not ok|^# Subtest' || true
+  # Why each leaf test failed: its "not ok" line and the error block under it, without the stack.
+  awk '/^ *not ok/ { block = 1; stack = 0; print; next }
+       block && /^ *\.\.\.$/ { block = 0; next }
+       block && /^ *stack:/ { stack = 1 }
+       block && !stack && !/^ *---$/ && !/^ *(duration_ms|location|failureType|code|type): / { print }' "$results/$name.tap" |
+    grep -v "subtests\? failed" | head -200 || true
   local p f
   p=$(grep -E '^# pass ' "$results/$name.tap" | tail -1 | grep -oE '[0-9]+')
   f=$(grep -E '^# fail ' "$results/$name.tap" | tail -1 | grep -oE '[0-9]+')
