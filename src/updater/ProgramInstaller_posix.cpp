@@ -20,9 +20,10 @@ Result<void> installProgram(const std::filesystem::path& program, std::span<cons
     if (package.empty())
         return Unexpected(std::string("failed to install the update: the package is empty"));
     const auto folder = program.parent_path();
-    char suffix[9];
-    randombytes_buf(suffix, 4);
-    sodium_bin2hex(suffix, sizeof suffix, reinterpret_cast<const unsigned char*>(suffix), 4);
+    unsigned char random[4];
+    randombytes_buf(random, sizeof random);
+    char suffix[2 * sizeof random + 1];
+    sodium_bin2hex(suffix, sizeof suffix, random, sizeof random);
     const auto temp = folder / ("." + program.filename().string() + ".update-" + suffix);
 
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);

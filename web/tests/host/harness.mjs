@@ -181,7 +181,11 @@ export function xwininfo(display, name) {
   return spawnSync('xwininfo', ['-display', display, '-name', name], { encoding: 'utf8' }).stdout
 }
 
-/** Host processes (not their web-engine helpers) started with this home's data folder. */
+/**
+ * Host processes (not their web-engine helpers) started with this home's data folder. A running host
+ * forks helpers that carry its command line and environment until they exec, so a single reading may
+ * list one of those too; count instances with runningHostPidsFor.
+ */
 export function hostPidsFor(home) {
   const pids = []
   for (const entry of readdirSync('/proc')) {
@@ -194,4 +198,38 @@ export function hostPidsFor(home) {
     } catch {}
   }
   return pids
+}
+
+/** Hosts that stay up: those listed in every reading over `span` ms (forked helpers exec within it). */
+export async function runningHostPidsFor(home, span = 600) {
+  let pids = hostPidsFor(home)
+  for (const end = Date.now() + span; pids.length && Date.now() < end; ) {
+    await sleep(25)
+    const now = new Set(hostPidsFor(home))
+    pids = pids.filter((pid) => now.has(pid))
+  }
+  return pids
+}
+
+/** Waits for the one host a relaunch leaves, and checks that no second one turns up after it. */
+export async function relaunchedHostPid(home) {
+  const first = await waitFor(async () => {
+    const pids = await runningHostPidsFor(home)
+    return pids.length ? pids : null
+  }, { what: 'the relaunched host' })
+  await sleep(1500) // a second instance, had one started, would have shown up by now
+  const now = await runningHostPidsFor(home)
+  if (now.length !== 1 || now[0] !== first[0] || first.length !== 1)
+    throw new Error(`expected one relaunched host, saw ${first} then ${now}`)
+  return now[0]
+}
+
+export function stopHostsFor(home) {
+  for (const pid of hostPidsFor(home)) {
+    try {
+      process.kill(pid, 'SIGTERM')
+    } catch {
+      /* it ended since it was listed */
+    }
+  }
 }

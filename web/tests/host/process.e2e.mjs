@@ -1,7 +1,7 @@
 // The process interface: exit with a code, and relaunch into exactly one new instance.
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launchHost, makeHome, sleep, startDisplay, waitFor, hostPidsFor } from './harness.mjs'
+import { launchHost, makeHome, relaunchedHostPid, startDisplay, stopHostsFor } from './harness.mjs'
 
 describe('process control', () => {
   let display, home
@@ -12,7 +12,7 @@ describe('process control', () => {
   })
 
   after(async () => {
-    for (const pid of hostPidsFor(home)) process.kill(pid, 'SIGTERM')
+    stopHostsFor(home)
     await display?.stop()
     home?.remove()
   })
@@ -36,14 +36,6 @@ describe('process control', () => {
     main.evaluate(() => window.__KORVEX__.invoke('plugin:process|restart')).catch(() => {})
     assert.equal(await exited, 0)
     host.browser.close().catch(() => {}) // the browser end is gone; do not wait for the goodbye
-    const pids = await waitFor(() => {
-      const p = hostPidsFor(home)
-      return p.length ? p : null
-    }, { what: 'the relaunched host' })
-    await sleep(1500) // a second instance, had one started, would have shown up by now
-    const now = hostPidsFor(home)
-    assert.equal(now.length, 1, `instances: ${now}`)
-    assert.notEqual(now[0], oldPid)
-    assert.deepEqual(now, pids)
+    assert.notEqual(await relaunchedHostPid(home), oldPid)
   })
 })

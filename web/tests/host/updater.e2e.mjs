@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process'
 import { copyFileSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs'
 import { createServer } from 'node:http'
 import { dirname, join } from 'node:path'
-import { hostBinary, launchHost, makeHome, sleep, startDisplay, waitFor, hostPidsFor } from './harness.mjs'
+import { hostBinary, launchHost, makeHome, relaunchedHostPid, startDisplay, stopHostsFor } from './harness.mjs'
 
 const buildDir = dirname(hostBinary)
 const testHost = join(buildDir, 'korvex_updater_test_host')
@@ -69,7 +69,7 @@ describe('signed updates', () => {
 
   after(async () => {
     await host?.stop()
-    for (const pid of hostPidsFor(home)) process.kill(pid, 'SIGTERM')
+    stopHostsFor(home)
     server?.close()
     await display?.stop()
     home?.remove()
@@ -167,11 +167,8 @@ describe('signed updates', () => {
     assert.equal(await exited, 0)
     host.browser.close().catch(() => {}) // the browser end is gone; do not wait for the goodbye
     host = null
-    await waitFor(() => hostPidsFor(home).length > 0, { what: 'relaunched host' })
-    await sleep(1500)
-    const pids = hostPidsFor(home)
-    assert.equal(pids.length, 1)
-    assert.notEqual(pids[0], oldPid)
-    assert.match(readFileSync(`/proc/${pids[0]}/cmdline`, 'utf8'), new RegExp(`^${program}\\0`))
+    const pid = await relaunchedHostPid(home)
+    assert.notEqual(pid, oldPid)
+    assert.match(readFileSync(`/proc/${pid}/cmdline`, 'utf8'), new RegExp(`^${program}\\0`))
   })
 })
