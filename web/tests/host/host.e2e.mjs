@@ -209,7 +209,12 @@ describe('desktop host', () => {
         stream.getTracks().forEach((t) => t.stop())
         const hadGesture = navigator.userActivation ? navigator.userActivation.hasBeenActive : null
         const ctx = new AudioContext()
-        await new Promise((r) => setTimeout(r, 200))
+        // Starting the audio device takes a while; without autoplay rights it never starts at all.
+        await new Promise((r) => {
+          ctx.onstatechange = () => ctx.state === 'running' && r()
+          if (ctx.state === 'running') r()
+          setTimeout(r, 5000)
+        })
         const audioState = ctx.state
         await ctx.close()
         return { kinds, hadGesture, audioState }
