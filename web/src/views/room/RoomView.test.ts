@@ -1,11 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
-import { createMemoryHistory, createRouter, type Router } from 'vue-router'
+import { flushPromises, type VueWrapper } from '@vue/test-utils'
+import type { Router } from 'vue-router'
 import { i18n } from '@/shell/locale'
-import { encodeJoinPayload, type JoinPayload } from '@/shell/joinPayload'
+import type { JoinPayload } from '@/shell/joinPayload'
 import { fakeEngine, member, testStore, type FakeSocket } from './testing/roomFixtures'
+import { admit, mountRoomPage } from './testing/roomPage'
 import { roomFeatures } from './roomFeatures'
-import RoomView from './RoomView.vue'
 
 const env = vi.hoisted(() => ({}) as { store: any; io: FakeSocket; engine: any; keepAwake: any })
 
@@ -37,37 +37,12 @@ async function openRoom(payload: JoinPayload | null = guestPayload) {
     order.push('store')
     originalLeave()
   }
-  window.history.replaceState({}, '', payload ? `/room?p=${encodeURIComponent(encodeJoinPayload(payload))}` : '/room')
-  router = createRouter({
-    history: createMemoryHistory(),
-    routes: [
-      { path: '/', component: { template: '<div class="lobby" />' } },
-      { path: '/room', component: { template: '<div />' } },
-    ],
-  })
-  await router.push('/room')
-  wrapper = mount(RoomView, { global: { plugins: [router, i18n] }, attachTo: document.body })
-  await flushPromises()
+  ;({ wrapper, router } = await mountRoomPage(payload))
   io.connect()
   return { store, io }
 }
 
-/** The service admits the user with ME and OTHER in the room. */
-function admit(io: FakeSocket) {
-  io.answer('room:join', { ok: true })
-  io.serverSends('room:joined', {
-    room: { id: 7, name: 'Test Room' },
-    you: ME,
-    users: [ME, OTHER],
-    recentMessages: [],
-    design: null,
-    voice: null,
-    webcam: null,
-    private: null,
-    advanced: null,
-    voiceFloor: { speakerClientIds: [], queueClientIds: [] },
-  })
-}
+const admitMe = (io: FakeSocket) => admit(io, ME, [ME, OTHER])
 
 beforeEach(() => {
   order.length = 0
@@ -114,7 +89,7 @@ describe('joining from the payload', () => {
 
   it('fills the current-user record and the title from the snapshot', async () => {
     const { io } = await openRoom()
-    admit(io)
+    admitMe(io)
     await flushPromises()
     expect(wrapper!.find('.room-titlebar__name').text()).toBe('Test Room')
     expect(wrapper!.findAll('.user-item').map((row) => row.attributes('data-client-id'))).toEqual(['me', 'other'])
@@ -143,7 +118,7 @@ describe('leaving the room', () => {
     const { io } = await openRoom()
     // After mounting: the page installs the real chat features, which these stand-ins replace.
     registerEngines()
-    admit(io)
+    admitMe(io)
     await flushPromises()
     window.dispatchEvent(new Event('beforeunload'))
     window.dispatchEvent(new Event('beforeunload'))
@@ -156,7 +131,7 @@ describe('leaving the room', () => {
 
   it('a kick of this client shows the alert; OK ends the room without room:leave', async () => {
     const { io, store } = await openRoom()
-    admit(io)
+    admitMe(io)
     await flushPromises()
     io.serverSends('chat:kicked', { targetClientId: 'other', actorUsername: 'Hala' })
     await flushPromises()
@@ -176,7 +151,7 @@ describe('leaving the room', () => {
   it('a connection that stays away 10 s leaves with the lost-connection flag and no room:leave', async () => {
     vi.useFakeTimers()
     const { io, store } = await openRoom()
-    admit(io)
+    admitMe(io)
     await flushPromises()
     io.drop()
     await vi.advanceTimersByTimeAsync(9000)
@@ -193,7 +168,7 @@ describe('leaving the room', () => {
   it('the reconnecting card counts the store window down from 30:00; when the store gives up the room is left', async () => {
     vi.useFakeTimers()
     const { io } = await openRoom()
-    admit(io)
+    admitMe(io)
     await flushPromises()
     io.drop()
     io.connect()
@@ -226,7 +201,7 @@ describe('language and menus', () => {
 
   it('opening Language closes Status; opening the Me menu closes the member menu', async () => {
     const { io } = await openRoom()
-    admit(io)
+    admitMe(io)
     await flushPromises()
     await wrapper!.find('[data-client-id="other"]').trigger('contextmenu', { clientX: 10, clientY: 10 })
     expect(wrapper!.find('.user-menu').exists()).toBe(true)

@@ -2,13 +2,11 @@
 // member menu's private chat, mention and message items reaching it, and the page's teardown stopping typing
 // before the store says goodbye.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
-import { createMemoryHistory, createRouter } from 'vue-router'
+import { flushPromises, type VueWrapper } from '@vue/test-utils'
 import { i18n } from '@/shell/locale'
-import { encodeJoinPayload } from '@/shell/joinPayload'
 import { fakeEngine, member, testStore, type FakeSocket } from '../testing/roomFixtures'
+import { admit, mountRoomPage } from '../testing/roomPage'
 import { roomFeatures } from '../roomFeatures'
-import RoomView from '../RoomView.vue'
 import { installRoomChat } from './index'
 import { publicMessage } from './testing/chatFixtures'
 
@@ -32,32 +30,9 @@ let wrapper: VueWrapper | null = null
 async function openRoom() {
   const { store, io } = testStore()
   Object.assign(env, { store, io, engine: fakeEngine() })
-  const payload = { roomId: 7, user: { username: 'Sara', avatar: 3, type: 'member' } }
-  window.history.replaceState({}, '', `/room?p=${encodeURIComponent(encodeJoinPayload(payload))}`)
-  const router = createRouter({
-    history: createMemoryHistory(),
-    routes: [
-      { path: '/', component: { template: '<div />' } },
-      { path: '/room', component: { template: '<div />' } },
-    ],
-  })
-  await router.push('/room')
-  wrapper = mount(RoomView, { global: { plugins: [router, i18n] }, attachTo: document.body })
-  await flushPromises()
+  ;({ wrapper } = await mountRoomPage({ roomId: 7, user: { username: 'Sara', avatar: 3, type: 'member' } }))
   io.connect()
-  io.answer('room:join', { ok: true })
-  io.serverSends('room:joined', {
-    room: { id: 7, name: 'Test Room' },
-    you: ME,
-    users: [ME, OMAR],
-    recentMessages: [],
-    design: null,
-    voice: null,
-    webcam: null,
-    private: null,
-    advanced: null,
-    voiceFloor: { speakerClientIds: [], queueClientIds: [] },
-  })
+  admit(io, ME, [ME, OMAR])
   await flushPromises()
   return { store, io, view: wrapper }
 }
