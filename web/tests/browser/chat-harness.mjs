@@ -2,36 +2,20 @@
 // server for the web application pointed at it, and Chromium with a fake microphone. Room pages are the
 // fixture page fixtures/chat-room.html (the room page with the chat installed) opened with a room-window
 // payload; every page is one member.
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
-import { chromium } from 'playwright-core'
 import { startDevServer } from './devServer.mjs'
 import { createService } from '../../../service/src/server.mjs'
-import { CHROMIUM_ARGS, FAKE_MEDIA_ARGS } from './chromium.mjs'
+import { CHROMIUM_ARGS, FAKE_MEDIA_ARGS, launchChromium } from './chromium.mjs'
+import { payloadQuery } from './room-harness.mjs'
 
-
-const ARGS = [
-  ...CHROMIUM_ARGS,
-  ...FAKE_MEDIA_ARGS,
-]
-
-export const guest = (roomId, username, avatar = 1) => ({ roomId, user: { username, avatar, type: 'guest' } })
-
-const payloadQuery = (payload) => `?p=${encodeURIComponent(Buffer.from(JSON.stringify(payload), 'utf8').toString('base64'))}`
+export { guest } from './room-harness.mjs'
 
 export async function startChatEnvironment() {
   const service = await createService()
   const realtime = service.realtime
   const site = await startDevServer(service.url)
   const origin = site.origin
-  const profile = mkdtempSync(join(tmpdir(), 'korvex-chat-'))
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
-    headless: true,
-    args: ARGS,
-    viewport: { width: 1280, height: 800 },
-  })
+  const browser = await launchChromium({ args: [...CHROMIUM_ARGS, ...FAKE_MEDIA_ARGS] })
+  const context = browser.context
 
   /** Every page counts the sounds it starts, by file. */
   await context.addInitScript(() => {
@@ -82,8 +66,7 @@ export async function startChatEnvironment() {
       service.state.reset()
     },
     async close() {
-      await context.close().catch(() => {})
-      rmSync(profile, { recursive: true, force: true })
+      await browser.close().catch(() => {})
       await site.close()
       await service.close()
     },

@@ -22,12 +22,13 @@ export const FAKE_MEDIA_ARGS = [
   '--autoplay-policy=no-user-gesture-required',
 ]
 
-export async function launchChromium() {
+/** A headless Chromium with a fresh profile, at the launcher's size; `args` replaces the switches. */
+export async function launchChromium({ args = CHROMIUM_ARGS } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'korvex-browser-'))
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
     headless: true,
-    args: CHROMIUM_ARGS,
+    args,
     viewport: { width: 1280, height: 800 },
   })
   return {

@@ -7,9 +7,11 @@ import { attachRealtime } from '../../../service/src/realtime/index.mjs'
 import { launchChromium } from './chromium.mjs'
 
 
-/** The room-window address as openRoomWindow builds it: JSON, UTF-8, padded Base64, percent-encoded. */
-export const roomPath = (payload) =>
-  `/room?p=${encodeURIComponent(Buffer.from(JSON.stringify(payload), 'utf8').toString('base64'))}`
+/** The room-window query as openRoomWindow builds it: JSON, UTF-8, padded Base64, percent-encoded. */
+export const payloadQuery = (payload) =>
+  `?p=${encodeURIComponent(Buffer.from(JSON.stringify(payload), 'utf8').toString('base64'))}`
+
+export const roomPath = (payload) => `/room${payloadQuery(payload)}`
 
 export const guest = (roomId, username, avatar = 1) => ({ roomId, user: { username, avatar, type: 'guest' } })
 
