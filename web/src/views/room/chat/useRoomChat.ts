@@ -146,13 +146,15 @@ export function createRoomChat(deps: RoomChatDeps) {
   const pausedEntries = ref<ChatEntry[]>([])
   const isTextPaused = ref(false)
   const welcomeMessageHidden = ref(false)
-  const departedClientIds = shallowRef<ReadonlySet<string>>(new Set())
+  // Members who left while the page was open; a reactive set tracks each id on its own, and a leave or return
+  // touches one entry instead of copying every departure of the session.
+  const departedClientIds = reactive(new Set<string>())
   const rememberedNames = new Map<string, string>()
 
   const getPrivateChatMessages = (id: string): ChatEntry[] => privateLines[id] ?? []
   const hasPrivateConversation = (id: string) => privateChats.value.some((c) => c.userId === id)
   const isPrivateTab = (tab: string) => tab !== PUBLIC_TAB
-  const isRecipientGone = (id: string) => departedClientIds.value.has(id)
+  const isRecipientGone = (id: string) => departedClientIds.has(id)
   const isPrivateRecipientGone = computed(() => isPrivateTab(activeTab.value) && isRecipientGone(activeTab.value))
 
   function remember(user: Partial<RoomUser> | null | undefined): void {
@@ -275,11 +277,7 @@ export function createRoomChat(deps: RoomChatDeps) {
     const user = isObject(payload) && isObject(payload.user) ? (payload.user as Partial<RoomUser>) : null
     if (!user || typeof user.clientId !== 'string') return
     remember(user)
-    if (departedClientIds.value.has(user.clientId)) {
-      const next = new Set(departedClientIds.value)
-      next.delete(user.clientId)
-      departedClientIds.value = next
-    }
+    departedClientIds.delete(user.clientId)
     const vip = isObject(user.vip) ? user.vip : null
     if (vip?.typeWeight === 'bold') {
       addSystemNotice('vipJoin', {
@@ -298,7 +296,7 @@ export function createRoomChat(deps: RoomChatDeps) {
     if (!id) return
     const name =
       rememberedNames.get(id) ?? store.users.find((u) => u?.clientId === id)?.username ?? SOMEONE
-    departedClientIds.value = new Set(departedClientIds.value).add(id)
+    departedClientIds.add(id)
     addSystemNotice('exit', { user: name })
     deps.sounds.playRoomLeave()
     if (hasPrivateConversation(id)) {
