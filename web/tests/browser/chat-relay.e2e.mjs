@@ -146,3 +146,27 @@ describe('room chat between two members', () => {
     assert.equal(await alice.page.evaluate(() => window.__chat.session.state), 'in-room')
   })
 })
+
+describe('across a reconnect', () => {
+  test('the draft outlives the connection box, which lets no key through; what was sent meanwhile shows once', async () => {
+    const { alice, bob } = await twoMembers()
+    const field = alice.page.locator('.chat-composer__input')
+    await field.click()
+    await field.pressSequentially('my draft')
+    env.realtime.disconnect({ clientId: alice.clientId, refuseMs: 3000 })
+    await alice.page.waitForSelector('.conn-overlay')
+    await alice.page.keyboard.type(' and more')
+    await alice.page.keyboard.press('Enter')
+    await write(bob.page, 'sent while Alice was away')
+    await waitForLine(bob.page, 'sent while Alice was away')
+
+    await alice.page.waitForSelector('.conn-overlay', { state: 'detached', timeout: 10_000 })
+    await waitForLine(alice.page, 'sent while Alice was away')
+    assert.equal(await field.inputValue(), 'my draft')
+    assert.equal(env.received(alice.clientId, 'chat:send').length, 0)
+    assert.deepEqual(
+      (await env.lines(alice.page)).filter((line) => line.includes('while Alice')),
+      ['Bob: sent while Alice was away'],
+    )
+  })
+})

@@ -52,9 +52,11 @@ export const roomChat = defineConcern({
   }),
 
   create(ctx, state) {
-    /** Sends a message when in the room and there is something to send. */
-    function send<R extends object>(event: string, head: object, payload: OutgoingChatMessage | null, ack?: AckArg<R>): void {
-      if (ctx.inRoom() && payload) ctx.emitWith(event, { ...head, ...payload }, ack)
+    /** Sends a message when in the room and there is something to send; true when it went out. */
+    function send<R extends object>(event: string, head: object, payload: OutgoingChatMessage | null, ack?: AckArg<R>): boolean {
+      if (!ctx.inRoom() || !payload) return false
+      ctx.emitWith(event, { ...head, ...payload }, ack)
+      return true
     }
 
     return {
@@ -116,15 +118,17 @@ export const roomChat = defineConcern({
       },
 
       actions: {
+        /** True when the message went out: the composer keeps what was not sent. */
         sendMessage<R extends object>(
           content: unknown,
           image?: ChatImage | null,
           audio?: ChatAudio | null,
           style?: MessageStyle | null,
           ack?: AckArg<R>,
-        ): void {
-          send(EV.CHAT_SEND, {}, buildOutgoingMessage(content, image, audio, style), ack)
+        ): boolean {
+          return send(EV.CHAT_SEND, {}, buildOutgoingMessage(content, image, audio, style), ack)
         },
+        /** True when the message went out: the composer keeps what was not sent. */
         sendDM<R extends object>(
           toClientId: string,
           content: unknown,
@@ -132,8 +136,8 @@ export const roomChat = defineConcern({
           audio?: ChatAudio | null,
           style?: MessageStyle | null,
           ack?: AckArg<R>,
-        ): void {
-          send(EV.CHAT_DM_SEND, { toClientId }, buildOutgoingMessage(content, image, audio, style), ack)
+        ): boolean {
+          return send(EV.CHAT_DM_SEND, { toClientId }, buildOutgoingMessage(content, image, audio, style), ack)
         },
         sendTyping(typing: unknown): void {
           if (ctx.inRoom()) ctx.socket.emit(EV.CHAT_TYPING, { typing: Boolean(typing) })

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
 import type { RoomPrivate, RoomUser } from '@/realtime'
+import { snapshot } from '../testing/roomFixtures'
 import { member, privateMessage, publicMessage, setupChat } from './testing/chatFixtures'
 
 const omar = member('o1', { username: 'Omar' })
@@ -249,5 +250,30 @@ describe('private conversations', () => {
     expect(t.conversations.dmRejectedModal.show).toBe(false)
     t.send('chat:dm-failed', { code: 'DM_REJECTED_BY_USER' })
     expect([t.conversations.dmRejectedModal.show, t.conversations.dmRejectedModal.targetName]).toEqual([true, 'this user'])
+  })
+})
+
+describe('messages sent while the connection was away', () => {
+  it('a rejoin adds those this page has not had, in order and once; the first snapshot’s stay unshown', () => {
+    const old = publicMessage(omar, 'old')
+    const t = setupChat({ over: { recentMessages: [old] } })
+    const seen = publicMessage(omar, 'seen')
+    t.send('chat:message', seen)
+    t.io.drop()
+    const missed = [publicMessage(omar, 'missed 1'), publicMessage(me, 'missed 2'), { ...publicMessage(omar, 'no id'), id: undefined }]
+    t.send('conn:rejoined', { users: t.store.users, recentMessages: [old, seen, ...missed] })
+    t.send('conn:rejoined', { users: t.store.users, recentMessages: [old, seen, ...missed] })
+    expect(t.publicTexts()).toEqual(['seen', 'missed 1', 'missed 2'])
+  })
+
+  it('a fresh join after a refused rejoin adds them too; a line cleared before does not come back', () => {
+    const t = setupChat()
+    const cleared = publicMessage(omar, 'cleared')
+    t.send('chat:message', cleared)
+    t.menus.clearMessagesOnlyMe()
+    t.io.drop()
+    t.send('conn:rejoin-failed')
+    t.send('room:joined', snapshot(t.store.you!, t.store.users, { recentMessages: [cleared, publicMessage(omar, 'while away')] }))
+    expect(t.publicTexts()).toEqual(['while away'])
   })
 })

@@ -3,7 +3,8 @@
 // the members who left, and the own lines shown before the service echoes them (images).
 //
 // The lists are the chat's own, filled from the messages that arrive while the page lives: the store's message
-// list, with the join snapshot's recent messages, is not shown.
+// list, with the join snapshot's recent messages, is not shown. Messages sent while the connection was away
+// are taken from the recent messages that the rejoin brings.
 import { computed, reactive, ref, watch } from 'vue'
 import {
   FURTHER_ERROR_CODES,
@@ -23,7 +24,7 @@ import type { Translate } from './richText'
 
 export const PUBLIC_TAB = 'public'
 
-export type ConversationsStore = Pick<RoomSession, 'you' | 'users' | 'privateMessages'>
+export type ConversationsStore = Pick<RoomSession, 'state' | 'you' | 'users' | 'privateMessages' | 'messages'>
 
 export interface PrivateConversation {
   /** The other member's client id. */
@@ -130,6 +131,7 @@ export function createConversations(deps: ConversationsDeps) {
 
   function receivePublic(message: ChatMessage): void {
     if (!isObject(message)) return
+    markSeen(message)
     const own = !!ownId() && message.user?.clientId === ownId()
     if (own && message.image) return
     const entry = entryFromMessage(message, ownId(), now())
@@ -244,6 +246,41 @@ export function createConversations(deps: ConversationsDeps) {
     }
   }
 
+  // --- messages missed while the connection was away ------------------------------------------------
+  // Ids of the public messages this page has had: those it received, and the first snapshot's, which it does
+  // not show. A later snapshot or a rejoin answer brings the room's recent messages again: those the page has
+  // not had were sent while it was away, and are added in their order, once.
+  const seenMessageIds = new Set<string>()
+  const idOf = (message: Partial<ChatMessage>): string | null =>
+    typeof message.id === 'string' || typeof message.id === 'number' ? String(message.id) : null
+
+  function markSeen(message: Partial<ChatMessage>): void {
+    const id = idOf(message)
+    if (id !== null) seenMessageIds.add(id)
+  }
+
+  function catchUp(messages: unknown): void {
+    if (!Array.isArray(messages)) return
+    for (const message of messages) {
+      if (!isObject(message)) continue
+      const id = idOf(message)
+      if (id !== null && !seenMessageIds.has(id)) receivePublic(message as unknown as ChatMessage)
+    }
+  }
+
+  // A page made after its room's snapshot arrived (the browser flow) finds the snapshot in the store.
+  let snapshotSeen = store.state === 'in-room' || store.state === 'reconnecting'
+  if (snapshotSeen) store.messages.forEach(markSeen)
+
+  function roomSnapshot(recentMessages: unknown): void {
+    if (snapshotSeen) {
+      catchUp(recentMessages)
+      return
+    }
+    snapshotSeen = true
+    if (Array.isArray(recentMessages)) recentMessages.filter(isObject).forEach(markSeen)
+  }
+
   // --- the service's events -------------------------------------------------------------------------
   const on = <P>(event: Parameters<typeof useSocketEvent>[0], handler: (payload: P) => void) =>
     useSocketEvent<P>(event, handler, deps.socket)
@@ -259,6 +296,8 @@ export function createConversations(deps: ConversationsDeps) {
     if (id) departedClientIds.add(id)
   })
   on<ChatMessage>(EV.CHAT_MESSAGE, receivePublic)
+  on(EV.ROOM_JOINED, (payload) => roomSnapshot(isObject(payload) ? payload.recentMessages : undefined))
+  on(EV.CONN_REJOINED, (payload) => catchUp(isObject(payload) ? payload.recentMessages : undefined))
   on<ChatMessage>(EV.CHAT_DM_MESSAGE, receivePrivate)
   on<Record<string, unknown>>(EV.CHAT_DM_FAILED, (payload) => {
     if (isObject(payload) && payload.code === FURTHER_ERROR_CODES.DM_REJECTED_BY_USER) {

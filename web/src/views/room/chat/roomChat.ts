@@ -13,7 +13,7 @@ import type { Translate } from './richText'
 
 export type ChatStore = Pick<
   RoomSession,
-  'you' | 'users' | 'state' | 'design' | 'privateMessages' | 'messageLikes' | 'toggleMessageLike'
+  'you' | 'users' | 'state' | 'messages' | 'design' | 'privateMessages' | 'messageLikes' | 'toggleMessageLike'
 >
 
 export interface RoomChatDeps {

@@ -226,6 +226,49 @@ describe('images', () => {
   })
 })
 
+describe('while the room is away', () => {
+  it('the text, a picked picture and a recorded note stay in the composer, and go once the room is back', async () => {
+    const t = setupComposer()
+    await t.composer.toggleRecording()
+    await t.composer.toggleRecording()
+    t.io.drop()
+    await t.composer.sendMessage()
+    await t.composer.pickImage(pngFile())
+    t.composer.newMessage.value = 'not lost'
+    await t.composer.sendMessage()
+    expect(t.io.events('chat:send')).toEqual([])
+    expect([t.composer.newMessage.value, !!t.composer.selectedImage.value, !!t.composer.recordedVoiceBlob.value]).toEqual(['not lost', true, true])
+
+    t.io.connect()
+    t.send('conn:rejoined', { users: [t.store.you] })
+    for (let i = 0; i < 3; i++) {
+      await t.composer.sendMessage()
+      await settle()
+      await vi.advanceTimersByTimeAsync(1000)
+    }
+    expect(t.io.payloads('chat:send')).toEqual([
+      { audio: expect.objectContaining({ size: 5 }) },
+      { content: 'not lost', image: expect.objectContaining({ name: 'p.png' }) },
+    ])
+    expect(t.composer.newMessage.value).toBe('')
+  })
+
+  it('a picture whose upload outlives the room is taken off and reported', async () => {
+    let answer: (value: { data: unknown }) => void = () => undefined
+    const t = setupComposer({}, { upload: () => new Promise((resolve) => (answer = resolve)) })
+    await t.composer.pickImage(pngFile())
+    const sending = t.composer.sendMessage()
+    await settle()
+    expect(t.conversations.publicMessages.value).toHaveLength(1)
+    t.io.drop()
+    answer({ data: { success: true, url: '/uploads/chat/p.png' } })
+    await sending
+    expect(t.io.events('chat:send')).toEqual([])
+    expect(t.conversations.publicMessages.value).toEqual([])
+    expect(t.notify.error).toHaveBeenCalledWith('Image not sent', 'Please try again.')
+  })
+})
+
 describe('upload failures', () => {
   it.each([
     [httpFailure(413), { code: 'IMAGE_TOO_LARGE', message: 'Request failed with status code 413' }],

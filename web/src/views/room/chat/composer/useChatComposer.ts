@@ -41,7 +41,7 @@ export interface ComposerUser {
 }
 
 export interface ComposerDeps {
-  store: Pick<RoomSession, 'you' | 'sendMessage' | 'sendDM' | 'sendTyping'>
+  store: Pick<RoomSession, 'state' | 'you' | 'sendMessage' | 'sendDM' | 'sendTyping'>
   conversations: ComposerConversations
   currentUser(): ComposerUser
   /** The personal bold and colour choice. */
@@ -323,8 +323,14 @@ export function createChatComposer(deps: ComposerDeps) {
       conversations.removeOwnLine(localId)
       showImageFailure(ackFailureOf(reply?.error))
     }
-    if (to === PUBLIC_TAB) store.sendMessage(content, image, null, null, acknowledged)
-    else store.sendDM(to, content, image, null, null, acknowledged)
+    const sent =
+      to === PUBLIC_TAB
+        ? store.sendMessage(content, image, null, null, acknowledged)
+        : store.sendDM(to, content, image, null, null, acknowledged)
+    if (sent) return
+    // The room went away during the upload: no answer will come for this line.
+    conversations.removeOwnLine(localId)
+    showImageFailure({ code: '', message: '' })
   }
 
   function sendText(to: string): void {
@@ -335,12 +341,13 @@ export function createChatComposer(deps: ComposerDeps) {
       return
     }
     if (to !== PUBLIC_TAB && conversations.isRecipientGone(to)) return
-    lastTextAt = now()
     const { textBold, textColor } = deps.settings()
     const style = { textBold: textBold === true, textColor: textColor || undefined }
     const content = cutText(text)
-    if (to === PUBLIC_TAB) store.sendMessage(content, null, null, style)
-    else store.sendDM(to, content, null, null, style)
+    const sent = to === PUBLIC_TAB ? store.sendMessage(content, null, null, style) : store.sendDM(to, content, null, null, style)
+    // Only text that went out leaves the field.
+    if (!sent) return
+    lastTextAt = now()
     newMessage.value = ''
     stopTyping()
     conversations.scroll.requestEndScroll(true)
@@ -363,6 +370,8 @@ export function createChatComposer(deps: ComposerDeps) {
       })
     }
     if (voice.pendingStop()) return Promise.resolve()
+    // Outside the room the store sends nothing: the text, the picture and the voice note stay for later.
+    if (store.state !== 'in-room') return Promise.resolve()
     const to = tab()
     if (recordedVoiceBlob.value) return sendVoiceNote(to)
     if (selectedImage.value) return sendImage(to)
