@@ -1,6 +1,6 @@
 // Two members in one room of the stand-in, each on a room page of its own with the chat: public messages go
-// both ways, a private message opens an unread conversation with its sound, and an own image shows once and
-// takes the id the service acknowledged.
+// both ways, a private message opens an unread conversation with its sound, an own image shows once and takes
+// the id the service acknowledged, a picture sent as a service path shows, and a reconnect loses nothing.
 import { after, afterEach, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { guest, pngBytes, startChatEnvironment } from './chat-harness.mjs'
@@ -130,6 +130,19 @@ describe('room chat between two members', () => {
       env.received(owner.clientId, 'chat:send').map((e) => e.payload),
       [{ content: 'look at this', image: { url: theirs.src, name: 'tiny.png', size: uploaded.size } }],
     )
+  })
+
+  test('a picture the service sends as a path on itself shows from the service', async () => {
+    const alice = await env.openRoom(guest(ROOM, 'Alice'))
+    const path = '/uploads/chat/sent-as-a-path.png'
+    env.service.state.files.set(path, { contentType: 'image/png', data: await pngBytes(32, 24) })
+    env.realtime.push({
+      event: 'chat:message',
+      roomId: ROOM,
+      payload: { id: 'm-path', user: { clientId: 'elsewhere', username: 'Hassan' }, content: '', image: { url: path }, timestamp: Date.now() },
+    })
+    await alice.page.waitForFunction(() => document.querySelector('.chat-message .message-image img')?.naturalWidth === 32)
+    assert.equal(await alice.page.locator('.chat-message .message-image img').getAttribute('src'), `${env.service.url}${path}`)
   })
 
   test('a voice note of two minutes’ size reaches the other member', async () => {
