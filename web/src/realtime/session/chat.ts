@@ -15,6 +15,15 @@ export interface MessageStyle {
   textColor?: unknown
 }
 
+/** A message as the sending actions take it: content, image, audio, style and the caller's answer. */
+type MessageArgs<R extends object> = [
+  content: unknown,
+  image?: ChatImage | null,
+  audio?: ChatAudio | null,
+  style?: MessageStyle | null,
+  ack?: AckArg<R>,
+]
+
 export interface ChatFields {
   messages: ChatMessage[]
   /** Members typing in the public chat; every change replaces the set. */
@@ -53,7 +62,8 @@ export const roomChat = defineConcern({
 
   create(ctx, state) {
     /** Sends a message when in the room and there is something to send; true when it went out. */
-    function send<R extends object>(event: string, head: object, payload: OutgoingChatMessage | null, ack?: AckArg<R>): boolean {
+    function send<R extends object>(event: string, head: object, [content, image, audio, style, ack]: MessageArgs<R>): boolean {
+      const payload = buildOutgoingMessage(content, image, audio, style)
       if (!ctx.inRoom() || !payload) return false
       ctx.emitWith(event, { ...head, ...payload }, ack)
       return true
@@ -118,27 +128,10 @@ export const roomChat = defineConcern({
       },
 
       actions: {
-        /** True when the message went out: the composer keeps what was not sent. */
-        sendMessage<R extends object>(
-          content: unknown,
-          image?: ChatImage | null,
-          audio?: ChatAudio | null,
-          style?: MessageStyle | null,
-          ack?: AckArg<R>,
-        ): boolean {
-          return send(EV.CHAT_SEND, {}, buildOutgoingMessage(content, image, audio, style), ack)
-        },
-        /** True when the message went out: the composer keeps what was not sent. */
-        sendDM<R extends object>(
-          toClientId: string,
-          content: unknown,
-          image?: ChatImage | null,
-          audio?: ChatAudio | null,
-          style?: MessageStyle | null,
-          ack?: AckArg<R>,
-        ): boolean {
-          return send(EV.CHAT_DM_SEND, { toClientId }, buildOutgoingMessage(content, image, audio, style), ack)
-        },
+        // True when the message went out: the composer keeps what was not sent.
+        sendMessage: <R extends object>(...message: MessageArgs<R>): boolean => send(EV.CHAT_SEND, {}, message),
+        sendDM: <R extends object>(toClientId: string, ...message: MessageArgs<R>): boolean =>
+          send(EV.CHAT_DM_SEND, { toClientId }, message),
         sendTyping(typing: unknown): void {
           if (ctx.inRoom()) ctx.socket.emit(EV.CHAT_TYPING, { typing: Boolean(typing) })
         },
