@@ -166,12 +166,14 @@ describe('across a reconnect', () => {
     const field = alice.page.locator('.chat-composer__input')
     await field.click()
     await field.pressSequentially('my draft')
-    env.realtime.disconnect({ clientId: alice.clientId, refuseMs: 3000 })
+    // The service stays away until Bob's message is in, so that it reaches Alice only through her rejoin.
+    env.realtime.disconnect({ clientId: alice.clientId, refuseMs: 20_000 })
     await alice.page.waitForSelector('.conn-overlay')
     await alice.page.keyboard.type(' and more')
     await alice.page.keyboard.press('Enter')
     await write(bob.page, 'sent while Alice was away')
     await waitForLine(bob.page, 'sent while Alice was away')
+    env.realtime.recorder.refuseFor(0)
 
     await alice.page.waitForSelector('.conn-overlay', { state: 'detached', timeout: 10_000 })
     await waitForLine(alice.page, 'sent while Alice was away')
