@@ -1,7 +1,7 @@
 import './index.css'
 import { createApp } from 'vue'
 import App from './App.vue'
-import { draggable } from './draggable'
+import { draggable } from '@/shell/draggable'
 import { installPageKeys } from './keys'
 import { router } from './router'
 import { dismissSplash } from './splash'

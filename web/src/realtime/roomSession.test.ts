@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { computed } from 'vue'
 import { installFakeHost, removeFakeHost, type FakeHost } from '@/shell/testing/fakeHost'
 import type { ChatMessage, RoomJoinedPayload, RoomUser } from './model'
 import { MESSAGE_CAP, RECONNECT_WINDOW_MS, createRoomSession, type RoomSession } from './roomSession'
@@ -462,5 +463,23 @@ describe('message list', () => {
     expect(env.session.messages).toHaveLength(MESSAGE_CAP)
     expect(env.session.messages[0].id).toBe('m103')
     expect(env.session.messages[MESSAGE_CAP - 1].id).toBe('m602')
+  })
+})
+
+describe('the view', () => {
+  it('is reactive to every concern’s fields, derived ones included, and refuses writes', () => {
+    const env = inRoom()
+    const seen = computed(() => `${env.session.state}:${env.session.userCount}:${env.session.micSpeakerId}:${env.session.design?.title}`)
+    expect(seen.value).toBe('in-room:3:null:undefined')
+    env.serverSends('room:user-joined', { user: member('c') })
+    env.serverSends('voice:floor-state', { speakerClientIds: ['c'] })
+    env.serverSends('room:design-updated', { design: { title: 'New' } })
+    expect(seen.value).toBe('in-room:4:c:New')
+
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined)
+    ;(env.session as { state: string }).state = 'left'
+    ;(env.session as { users: RoomUser[] }).users = []
+    warn.mockRestore()
+    expect([env.session.state, env.session.userCount]).toEqual(['in-room', 4])
   })
 })

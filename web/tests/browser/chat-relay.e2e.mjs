@@ -1,6 +1,6 @@
 // Two members in one room of the stand-in, each on a room page of its own with the chat: public messages go
-// both ways, a private message opens an unread conversation with its sound, and an own image shows once and
-// takes the id the service acknowledged.
+// both ways, a private message opens an unread conversation with its sound, an own image shows once and takes
+// the id the service acknowledged, a picture sent as a service path shows, and a reconnect loses nothing.
 import { after, afterEach, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { guest, pngBytes, startChatEnvironment } from './chat-harness.mjs'
@@ -132,6 +132,19 @@ describe('room chat between two members', () => {
     )
   })
 
+  test('a picture the service sends as a path on itself shows from the service', async () => {
+    const alice = await env.openRoom(guest(ROOM, 'Alice'))
+    const path = '/uploads/chat/sent-as-a-path.png'
+    env.service.state.files.set(path, { contentType: 'image/png', data: await pngBytes(32, 24) })
+    env.realtime.push({
+      event: 'chat:message',
+      roomId: ROOM,
+      payload: { id: 'm-path', user: { clientId: 'elsewhere', username: 'Hassan' }, content: '', image: { url: path }, timestamp: Date.now() },
+    })
+    await alice.page.waitForFunction(() => document.querySelector('.chat-message .message-image img')?.naturalWidth === 32)
+    assert.equal(await alice.page.locator('.chat-message .message-image img').getAttribute('src'), `${env.service.url}${path}`)
+  })
+
   test('a voice note of two minutes’ size reaches the other member', async () => {
     const { alice, bob } = await twoMembers()
     // What two minutes of the recorder's default output come to, as a data URL.
@@ -144,5 +157,31 @@ describe('room chat between two members', () => {
     await bob.page.waitForSelector('.voice-message')
     assert.equal(await bob.page.locator('.voice-message__duration').textContent(), '2:00')
     assert.equal(await alice.page.evaluate(() => window.__chat.session.state), 'in-room')
+  })
+})
+
+describe('across a reconnect', () => {
+  test('the draft outlives the connection box, which lets no key through; what was sent meanwhile shows once', async () => {
+    const { alice, bob } = await twoMembers()
+    const field = alice.page.locator('.chat-composer__input')
+    await field.click()
+    await field.pressSequentially('my draft')
+    // The service stays away until Bob's message is in, so that it reaches Alice only through her rejoin.
+    env.realtime.disconnect({ clientId: alice.clientId, refuseMs: 20_000 })
+    await alice.page.waitForSelector('.conn-overlay')
+    await alice.page.keyboard.type(' and more')
+    await alice.page.keyboard.press('Enter')
+    await write(bob.page, 'sent while Alice was away')
+    await waitForLine(bob.page, 'sent while Alice was away')
+    env.realtime.recorder.refuseFor(0)
+
+    await alice.page.waitForSelector('.conn-overlay', { state: 'detached', timeout: 10_000 })
+    await waitForLine(alice.page, 'sent while Alice was away')
+    assert.equal(await field.inputValue(), 'my draft')
+    assert.equal(env.received(alice.clientId, 'chat:send').length, 0)
+    assert.deepEqual(
+      (await env.lines(alice.page)).filter((line) => line.includes('while Alice')),
+      ['Bob: sent while Alice was away'],
+    )
   })
 })

@@ -1,10 +1,10 @@
 // What the room window's browser tests need: the service stand-in with its realtime side on a free port, Vite's
-// dev server for the web application pointed at it, and Chromium. Room pages are opened at "/room?p=…" in a
+// dev server for the web application pointed at it, and Chromium with a fake microphone. Room pages are opened at "/room?p=…" in a
 // plain browser, where the room window joins by itself and every exit routes back to "/".
 import { startDevServer } from './devServer.mjs'
 import { createService } from '../../../service/src/server.mjs'
 import { attachRealtime } from '../../../service/src/realtime/index.mjs'
-import { launchChromium } from './chromium.mjs'
+import { CHROMIUM_ARGS, FAKE_MEDIA_ARGS, launchChromium } from './chromium.mjs'
 
 
 /** The room-window query as openRoomWindow builds it: JSON, UTF-8, padded Base64, percent-encoded. */
@@ -21,14 +21,16 @@ export async function startRoomEnvironment() {
   const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
   const site = await startDevServer(service.url)
   const origin = site.origin
-  const browser = await launchChromium()
+  const browser = await launchChromium({ args: [...CHROMIUM_ARGS, ...FAKE_MEDIA_ARGS] })
 
   /**
    * A new tab in the room of `payload`, in `locale` ("en" unless given), once the room's snapshot has arrived.
+   * `beforeLoad` runs in the page before any of its scripts.
    */
-  async function openRoom(payload, { locale = 'en' } = {}) {
+  async function openRoom(payload, { locale = 'en', beforeLoad } = {}) {
     const page = await browser.context.newPage()
     await page.addInitScript((value) => localStorage.setItem('locale', value), locale)
+    if (beforeLoad) await beforeLoad(page)
     // The launcher reads and removes the lost-connection flag as soon as it shows: keep a record of its writes.
     await page.addInitScript(() => {
       window.__sessionWrites = []

@@ -61,6 +61,29 @@ describe('member list and floor with two users', () => {
     assert.match(await bob.page.locator('.talk-button .floor-button__label').textContent(), /^[1-3]s$/)
   })
 
+  test('Talk with a refused microphone gives the floor back and says why; the log names the error', async () => {
+    const refuseMicrophone = (page) =>
+      page.addInitScript(() => {
+        navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('Permission denied', 'NotAllowedError'))
+      })
+    const alice = await env.openRoom(guest(3, 'Alice'))
+    const bob = await env.openRoom(guest(3, 'Bob'), { beforeLoad: refuseMicrophone })
+    const logged = []
+    bob.page.on('console', (message) => logged.push(message.text()))
+    await alice.page.waitForFunction(() => document.querySelectorAll('.user-item').length === 2)
+
+    await bob.page.locator('.talk-button').click()
+    await bob.page.waitForSelector('.kx-dialog--alert')
+    assert.deepEqual(
+      await bob.page.$$eval('.kx-dialog--alert .kx-dialog__text p', (ps) => ps.map((p) => p.textContent.trim())),
+      ['Mic unavailable', 'Permission to use the microphone was refused.'],
+    )
+    assert.equal(env.received(bob.clientId, 'voice:release-mic').length, 1)
+    await alice.page.waitForFunction(() => document.querySelector('.floor-status__timer')?.textContent === 'Mic Free')
+    assert.equal(await alice.page.locator('.user-item__slot--mic.is-speaking').count(), 0)
+    assert.ok(logged.some((line) => line.includes('NotAllowedError: Permission denied')), logged.join('\n'))
+  })
+
   test('muting the room audio is announced once and shows as a badge to the others', async () => {
     const alice = await env.openRoom(guest(3, 'Alice'))
     const bob = await env.openRoom(guest(3, 'Bob'))

@@ -21,6 +21,9 @@ export default {
       micCooldownBody: 'انتظر {n} ث قبل أخذ المايك مرة أخرى.',
       micUnavailable: 'المايك غير متاح',
       micUnavailableBody: 'تعذّر الوصول إلى المايك.',
+      micNoMicrophone: 'لم يُعثر على مايك.',
+      micPermissionRefused: 'رُفض الإذن باستخدام المايك.',
+      micDeviceBusy: 'المايك مستخدم من برنامج آخر.',
     },
   },
 }

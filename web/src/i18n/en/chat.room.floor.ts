@@ -21,6 +21,9 @@ export default {
       micCooldownBody: 'Wait {n}s before taking the mic again.',
       micUnavailable: 'Mic unavailable',
       micUnavailableBody: 'Could not access the mic.',
+      micNoMicrophone: 'No microphone was found.',
+      micPermissionRefused: 'Permission to use the microphone was refused.',
+      micDeviceBusy: 'The microphone is in use by another program.',
     },
   },
 }

@@ -46,6 +46,8 @@ export interface RoomFeatures {
     AdminSubmenu?: Component
     confirm(request: ConfirmRequest): void
     openChangePassword(): void
+    /** Clears the room's text for everyone (asking first); offered in the chat's message-area menu. */
+    clearTextForAll?(): void
   }
   profiles?: {
     openProfile(target: MemberRow): void

@@ -1,7 +1,9 @@
 // The one place where the room page reaches the room voice engine (./media). The page's settings and floor
 // controls are written against the small interface below, so they can be tested with a fake engine and the
 // engine can change behind this adapter without touching them.
-import { useRoomVoice } from './media'
+import { useRoomVoice, type MicFailureCause } from './media'
+
+export type { MicFailureCause } from './media'
 
 /** What the room page needs of the voice engine. */
 export interface RoomVoiceEngine {
@@ -16,6 +18,8 @@ export interface RoomVoiceEngine {
   /** Silences (or restores) every speaker in this window. */
   setSelfMuted(muted: boolean): void
   leaveRoom(): void
+  /** Calls `listener` when the microphone cannot be opened while the user holds the floor; returns its stop. */
+  onCaptureFailed(listener: (cause: MicFailureCause) => void): () => void
 }
 
 // A failing engine must not break the controls that drive it.
@@ -46,6 +50,7 @@ export function useVoiceEngine(): RoomVoiceEngine {
       updateEcho: guarded((enabled: boolean, level: number) => voice.updateEcho(enabled, level)),
       setSelfMuted: guarded((muted: boolean) => voice.setSelfMuted(muted)),
       leaveRoom: guarded(() => voice.leaveRoom()),
+      onCaptureFailed: (listener) => voice.onCaptureFailed(listener),
     }
   }
   return bridged

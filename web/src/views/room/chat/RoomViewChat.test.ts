@@ -89,6 +89,31 @@ describe('the chat in the room page', () => {
     expect(view.find('.user-menu').exists()).toBe(false)
   })
 
+  it('while the connection box is up the page beneath is inert, and Enter keeps the text the store could not send', async () => {
+    const { io, view } = await openRoom()
+    const field = view.find('.chat-composer__input')
+    await field.setValue('not lost')
+    io.drop()
+    await flushPromises()
+    expect(view.find('.conn-overlay').exists()).toBe(true)
+    expect(view.find('.room-view__beneath').attributes()).toHaveProperty('inert')
+    expect(view.find('.conn-overlay').element.closest('[inert]')).toBeNull()
+
+    await field.trigger('keydown', { key: 'Enter' })
+    await flushPromises()
+    expect(io.events('chat:send')).toEqual([])
+    expect((field.element as HTMLTextAreaElement).value).toBe('not lost')
+
+    io.connect()
+    io.serverSends('conn:rejoined', { users: [ME, OMAR] })
+    await flushPromises()
+    expect(view.find('.room-view__beneath').attributes()).not.toHaveProperty('inert')
+    await field.trigger('keydown', { key: 'Enter' })
+    await flushPromises()
+    expect(io.payloads('chat:send')).toEqual([expect.objectContaining({ content: 'not lost' })])
+    expect((field.element as HTMLTextAreaElement).value).toBe('')
+  })
+
   it('leaving stops the typing announcement before the room is left', async () => {
     const { io, view } = await openRoom()
     const field = view.find('.chat-composer__input')

@@ -3,7 +3,7 @@
 // and do nothing while no chat is open.
 import { shallowRef } from 'vue'
 import type { ChatComposer } from './composer/useChatComposer'
-import type { RoomChat } from './useRoomChat'
+import type { RoomChat } from './roomChat'
 
 export interface OpenChat {
   chat: RoomChat

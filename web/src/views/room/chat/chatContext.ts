@@ -1,7 +1,7 @@
 // The open chat and its composer, handed from RoomChat to the parts it is drawn with.
 import { inject, type InjectionKey } from 'vue'
 import type { ChatComposer } from './composer/useChatComposer'
-import type { RoomChat } from './useRoomChat'
+import type { RoomChat } from './roomChat'
 
 export const CHAT_KEY: InjectionKey<RoomChat> = Symbol('room chat')
 export const COMPOSER_KEY: InjectionKey<ChatComposer> = Symbol('room chat composer')

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { ChatMessage } from '@/realtime'
-import { type ChatEntry, clockSeconds, entryFromMessage, formatClock, isRealMessage, mentionsUser, noticeEntry, safeImageSrc, safeVoiceSrc } from './chatEntries'
+import { serviceOrigin } from '@/api'
+import { type ChatEntry, chatImageSrc, clockSeconds, entryFromMessage, formatClock, isRealMessage, mentionsUser, noticeEntry, safeImageSrc, safeVoiceSrc } from './chatEntries'
 
 describe('mentions', () => {
   it.each([
@@ -52,6 +53,18 @@ describe('a line from a message', () => {
     expect(entryFromMessage({ ...base, image: { dataUrl: 'data:image/png;base64,A' } }, 'me').isImageMessage).toBe(true)
     const hostile = entryFromMessage({ ...base, image: { url: 'javascript:alert(1)' } }, 'me')
     expect([hostile.isImageMessage, hostile.imageUrl]).toEqual([false, ''])
+  })
+
+  it.each([
+    ['/uploads/chat/a.png', `${serviceOrigin}/uploads/chat/a.png`],
+    ['//other.example/a.png', ''],
+    ['/\\other.example/a.png', ''],
+    ['uploads/chat/a.png', ''],
+    ['ftp://x/a.png', ''],
+  ])('a picture sent as %j is shown from %j', (url, shown) => {
+    const line = entryFromMessage({ ...base, image: { url } }, 'me')
+    expect([line.isImageMessage, line.imageUrl]).toEqual([shown !== '', shown])
+    expect(chatImageSrc(url)).toBe(shown)
   })
 
   it('takes a voice note with its duration as minutes and seconds', () => {

@@ -1,5 +1,6 @@
 // One line of a chat list and how it is made from a message of the service, plus the small rules that read
 // lines: which count as real messages for the new-messages banner, and whether a text mentions the user.
+import { getImageUrl } from '@/api'
 import type { ChatMessage } from '@/realtime'
 import type { PointsTier } from './notices'
 import { richText, type RichNode } from './richText'
@@ -56,6 +57,14 @@ export const safeImageSrc = (url: unknown): string =>
 
 export const safeVoiceSrc = (url: unknown): string => (typeof url === 'string' && INLINE_SOUND.test(url) ? url : '')
 
+// A picture the service stores comes as a path on the service ("/uploads/chat/…"), made absolute against the
+// service origin. Only a path from the root: not "//host/…" nor "/\host/…", which a browser reads as another host.
+const SERVICE_PATH = /^\/(?![/\\])/
+
+/** The address a message's picture is shown from, or "" when it may not be shown. */
+export const chatImageSrc = (url: unknown): string =>
+  typeof url === 'string' && SERVICE_PATH.test(url) ? safeImageSrc(getImageUrl(url)) : safeImageSrc(url)
+
 const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value)
 
@@ -69,7 +78,7 @@ export function entryFromMessage(message: ChatMessage, ownClientId: string | nul
   const party = isObject(message.user) ? message.user : isObject(message.from) ? message.from : null
   const image = isObject(message.image) ? message.image : null
   const audio = isObject(message.audio) ? message.audio : null
-  const imageUrl = safeImageSrc(image ? (typeof image.url === 'string' ? image.url : image.dataUrl) : '')
+  const imageUrl = chatImageSrc(image ? (typeof image.url === 'string' ? image.url : image.dataUrl) : '')
   const voiceUrl = safeVoiceSrc(audio?.dataUrl)
   const duration = Number(audio?.duration)
   return {

@@ -8,7 +8,8 @@ import type { RoomPage } from '../shell/roomPage'
 import type { Popups } from '../shell/popups'
 import type { ComposerUser } from './composer/useChatComposer'
 import type { Translate } from './richText'
-import type { ChatNotifier, ChatSounds, ChatStore, ChatUser, MessageTarget } from './useRoomChat'
+import type { ChatNotifier, ChatSounds, ChatUser, MessageTarget } from './chatTypes'
+import type { ChatStore } from './roomChat'
 
 export interface ChatPersonalSettings {
   fontSize: number
@@ -35,10 +36,6 @@ export interface ChatHost {
   moderationClear(): (() => void) | null
 }
 
-interface ModerationClear {
-  clearTextForAll?: () => void
-}
-
 export function chatHostFromRoomPage(page: RoomPage): ChatHost {
   return {
     store: page.chatRoom,
@@ -54,9 +51,8 @@ export function chatHostFromRoomPage(page: RoomPage): ChatHost {
     imageUrl: getImageUrl,
     memberMenuForMessage: () => page.members.openUserMenuForMessage,
     moderationClear: () => {
-      const moderation = page.features.moderation as ModerationClear | undefined
-      const clear = moderation?.clearTextForAll
-      return typeof clear === 'function' ? () => clear.call(moderation) : null
+      const moderation = page.features.moderation
+      return moderation?.clearTextForAll ? () => moderation.clearTextForAll?.() : null
     },
   }
 }

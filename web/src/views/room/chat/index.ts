@@ -12,11 +12,11 @@ import RoomChat from './RoomChat.vue'
 export { default as RoomChat } from './RoomChat.vue'
 export type { ChatHost, ChatPersonalSettings } from './chatHost'
 export type { NoticeValues } from './notices'
-export type { MessageTarget } from './useRoomChat'
+export type { MessageTarget } from './chatTypes'
 
 /** Adds a notice to the open chat (nothing while no chat is open). */
 export function addSystemNotice(type: string, values: NoticeValues = {}): void {
-  activeChat.value?.chat.addSystemNotice(type, values)
+  activeChat.value?.chat.notices.addSystemNotice(type, values)
 }
 
 /** Offers the chat and its composer to the room page. */
@@ -24,10 +24,10 @@ export function installRoomChat(): void {
   registerRoomFeature('chat', {
     ChatArea: RoomChat,
     MessageMenuItems: ChatMessageMenuItems,
-    openPrivateChat: (row) => activeChat.value?.chat.openPrivateChat({ id: row.id, name: row.name }),
-    hasPrivateConversation: (clientId) => activeChat.value?.chat.hasPrivateConversation(clientId) ?? false,
-    showPrivateRejected: (name) => activeChat.value?.chat.showPrivateRejected(name),
-    stopMedia: () => activeChat.value?.chat.stopMedia(),
+    openPrivateChat: (row) => activeChat.value?.chat.conversations.openPrivateChat({ id: row.id, name: row.name }),
+    hasPrivateConversation: (clientId) => activeChat.value?.chat.conversations.hasPrivateConversation(clientId) ?? false,
+    showPrivateRejected: (name) => activeChat.value?.chat.conversations.showPrivateRejected(name),
+    stopMedia: () => activeChat.value?.chat.media.stopMedia(),
   })
   registerRoomFeature('composer', {
     text: () => activeChat.value?.composer.newMessage.value ?? '',

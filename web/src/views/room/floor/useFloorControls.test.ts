@@ -108,6 +108,34 @@ describe('talk button and cooldown', () => {
   })
 })
 
+describe('a microphone that cannot be opened', () => {
+  it.each([
+    ['no-microphone', 'chat.room.toast.micNoMicrophone'],
+    ['permission-refused', 'chat.room.toast.micPermissionRefused'],
+    ['device-busy', 'chat.room.toast.micDeviceBusy'],
+    ['unknown', 'chat.room.toast.micUnavailableBody'],
+  ] as const)('gives the floor back and says why: %s', async (cause, body) => {
+    const t = setup()
+    t.floorChanges(['me'])
+    await nextTick()
+    t.engine.failCapture(cause)
+    expect(t.io.events('voice:release-mic')).toHaveLength(1)
+    expect(t.warn).toHaveBeenCalledWith('chat.room.toast.micUnavailable', body)
+    t.stop()
+  })
+
+  it('says nothing once the floor is no longer the user’s, nor after the page went away', async () => {
+    const t = setup()
+    t.engine.failCapture('permission-refused')
+    t.floorChanges(['me'])
+    await nextTick()
+    t.stop()
+    t.engine.failCapture('permission-refused')
+    expect(t.io.events('voice:release-mic')).toHaveLength(0)
+    expect(t.warn).not.toHaveBeenCalled()
+  })
+})
+
 describe('mute announcement', () => {
   it.each([
     [1, [true]],

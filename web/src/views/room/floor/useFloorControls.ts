@@ -1,9 +1,10 @@
 // The user's side of the microphone floor: taking and releasing the mic with a short cooldown after losing
-// it, muting what the user hears (announced to the room once the presses settle), keeping the room audio
-// quiet during a private call, the turn timer and the cues played on gaining and losing the floor.
+// it, giving the floor back when the microphone cannot be opened, muting what the user hears (announced to the
+// room once the presses settle), keeping the room audio quiet during a private call, the turn timer and the
+// cues played on gaining and losing the floor.
 import { computed, effectScope, ref, watch } from 'vue'
 import type { AckReply, RoomSession } from '@/realtime'
-import type { RoomVoiceEngine } from '../voiceEngineBridge'
+import type { MicFailureCause, RoomVoiceEngine } from '../voiceEngineBridge'
 import type { RoomSounds } from '../shell/useRoomSounds'
 import { micStateOf, micTimer, queuePositionOf, speakerNameForListener } from './floorRules'
 
@@ -12,9 +13,27 @@ export const MUTE_SETTLE_MS = 400
 /** The snapshot (or a rejoin) fills the speaker list; changes this soon after entering play no cue. */
 export const CUE_QUIET_AFTER_ENTRY_MS = 2000
 
+/** The text of the mic-unavailable warning that names why the microphone could not be opened. */
+const MIC_FAILURE_KEYS: Readonly<Record<MicFailureCause, string>> = {
+  'no-microphone': 'chat.room.toast.micNoMicrophone',
+  'permission-refused': 'chat.room.toast.micPermissionRefused',
+  'device-busy': 'chat.room.toast.micDeviceBusy',
+  unknown: 'chat.room.toast.micUnavailableBody',
+}
+
 export type FloorStore = Pick<
   RoomSession,
-  'state' | 'you' | 'users' | 'micSpeakerIds' | 'micQueueIds' | 'micSpeakerId' | 'micDurationSec' | 'micGrantedAt' | 'toggleMic' | 'setMyMute'
+  | 'state'
+  | 'you'
+  | 'users'
+  | 'micSpeakerIds'
+  | 'micQueueIds'
+  | 'micSpeakerId'
+  | 'micDurationSec'
+  | 'micGrantedAt'
+  | 'toggleMic'
+  | 'releaseMic'
+  | 'setMyMute'
 >
 
 export interface FloorDeps {
@@ -82,6 +101,13 @@ export function createFloorControls(deps: FloorDeps) {
       }
     })
   }
+
+  // Holding the floor without a microphone would have the room listen to silence: give the floor back and say why.
+  const stopHearingCaptureFailures = engine.onCaptureFailed((cause) => {
+    if (myMicState.value !== 'speaker') return
+    store.releaseMic()
+    deps.warn(deps.t('chat.room.toast.micUnavailable'), deps.t(MIC_FAILURE_KEYS[cause] ?? MIC_FAILURE_KEYS.unknown))
+  })
 
   function applyMute(muted: boolean, announceNow: boolean): void {
     isMuted.value = muted
@@ -174,6 +200,7 @@ export function createFloorControls(deps: FloorDeps) {
       clockTimer = null
       if (muteTimer !== null) clearTimeout(muteTimer)
       muteTimer = null
+      stopHearingCaptureFailures()
       scope.stop()
     },
   }

@@ -22,5 +22,6 @@ export {
 } from './engineCore'
 export { mediaRequest, replyError, type MediaReply } from './signalling'
 export { createLogger, type MediaLogger } from './logger'
+export { micFailureCause, type MicFailureCause } from './micFailure'
 export { ECHO_PRESETS, normalizeEchoLevel, type EchoLevel, type EchoPreset } from './echo'
 export type { ChainSettings, VoiceChain } from './voiceChain'

@@ -108,6 +108,43 @@ describe('the own microphone follows the floor', () => {
     expect(socket.requests('voice:produce')).toHaveLength(1)
   })
 
+  test.each([
+    ['NotAllowedError', 'permission-refused'],
+    ['NotFoundError', 'no-microphone'],
+    ['NotReadableError', 'device-busy'],
+  ])('a microphone that fails to open with %s is reported to the floor’s holder as %s', async (name, cause) => {
+    const { media, voice, session } = setup()
+    const causes: string[] = []
+    voice.onCaptureFailed((c) => causes.push(c))
+    media.denyMicrophone(name)
+
+    session.micSpeakerIds = ['me']
+    await settle()
+    expect(causes).toEqual([cause])
+    expect(voice.isCapturing.value).toBe(false)
+  })
+
+  test('a microphone that opens too late for a floor already lost is not reported', async () => {
+    const { media, voice, session } = setup()
+    const causes: string[] = []
+    const stop = voice.onCaptureFailed((c) => causes.push(c))
+    media.holdMicrophone()
+    media.denyMicrophone()
+    session.micSpeakerIds = ['me']
+    await settle()
+    session.micSpeakerIds = ['other']
+    await settle()
+    media.openMicrophone()
+    await settle()
+    expect(causes).toEqual([])
+
+    stop()
+    media.denyMicrophone()
+    session.micSpeakerIds = ['me']
+    await settle()
+    expect(causes).toEqual([])
+  })
+
   test('a refused produce stops the capture', async () => {
     const { socket, media, voice, session } = setup()
     socket.fail('voice:produce', 'You do not hold the microphone.')

@@ -13,7 +13,11 @@ import { SOCKET_EVENTS, useRoomSession, useSocket, type SessionState, type Socke
 import { createEngineCore, type ConsumerEntry } from './engineCore'
 import { normalizeEchoLevel, type EchoLevel } from './echo'
 import { createLogger, type MediaLogger } from './logger'
-import { buildVoiceChain, type ChainSettings, type VoiceChain } from './voiceChain'
+import { micFailureCause, type MicFailureCause } from './micFailure'
+import type { VoiceChain } from './voiceChain'
+import { browserVoicePlatform, DEFAULT_DEVICE, microphoneConstraints, type VoicePlatform } from './voicePlatform'
+
+export { browserVoicePlatform, microphoneConstraints, type VoicePlatform } from './voicePlatform'
 
 /** Opus as the room sends it: mono speech, in-band FEC and NACK for lossy links, capped at 64 kbit/s. */
 export const VOICE_CODEC_OPTIONS: Readonly<types.ProducerCodecOptions> = Object.freeze({
@@ -27,48 +31,10 @@ export const VOICE_CODEC_OPTIONS: Readonly<types.ProducerCodecOptions> = Object.
 })
 export const VOICE_MAX_BITRATE = 64000
 
-const DEFAULT_DEVICE = 'default'
 const DEFAULT_SPEAKER_VOLUME = 0.8
 const TEARDOWN_STATES: ReadonlySet<SessionState> = new Set<SessionState>(['left', 'kicked', 'idle'])
 /** The floor is the room's only once its snapshot is in; before that it may be a finished session's. */
 const FOLLOWING_STATES: ReadonlySet<SessionState> = new Set<SessionState>(['in-room', 'reconnecting'])
-
-/** The raw microphone: no browser processing, 48 kHz, 16 bit, mono; a chosen device exactly. */
-export function microphoneConstraints(deviceId: string): MediaStreamConstraints {
-  return {
-    audio: {
-      echoCancellation: false,
-      noiseSuppression: false,
-      autoGainControl: false,
-      sampleRate: 48000,
-      sampleSize: 16,
-      channelCount: 1,
-      ...(deviceId !== DEFAULT_DEVICE ? { deviceId: { exact: deviceId } } : {}),
-    },
-    video: false,
-  }
-}
-
-/** What the engine needs of the web view; tests pass fakes. */
-export interface VoicePlatform {
-  getUserMedia(constraints: MediaStreamConstraints): Promise<MediaStream>
-  buildChain(stream: MediaStream, settings: ChainSettings): VoiceChain
-  streamOf(track: MediaStreamTrack): MediaStream
-  requestFrame(callback: () => void): number
-  cancelFrame(handle: number): void
-  readonly document: Document
-}
-
-export function browserVoicePlatform(): VoicePlatform {
-  return {
-    getUserMedia: (constraints) => navigator.mediaDevices.getUserMedia(constraints),
-    buildChain: buildVoiceChain,
-    streamOf: (track) => new MediaStream([track]),
-    requestFrame: (callback) => requestAnimationFrame(callback),
-    cancelFrame: (handle) => cancelAnimationFrame(handle),
-    document,
-  }
-}
 
 /** What the engine reads of the room session store. */
 export interface VoiceSession {
@@ -107,6 +73,11 @@ export interface RoomVoice {
   setSelfMuted(muted: unknown): void
   /** Tears the engine down; settings are kept and a second call is harmless. */
   leaveRoom(): void
+  /**
+   * Calls `listener` when the microphone cannot be opened while the own member holds the floor (the floor
+   * controls then give the floor back and say why); returns the call that stops listening.
+   */
+  onCaptureFailed(listener: (cause: MicFailureCause) => void): () => void
 }
 
 interface SpeakerAudio {
@@ -143,6 +114,7 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
   let frame: number | null = null
   /** Producers announced closed while their consume was in flight. */
   const closedWhileConsuming = new Set<string>()
+  const captureFailureListeners = new Set<(cause: MicFailureCause) => void>()
 
   const ownId = (): string => session.you?.clientId ?? deps.clientId
   const following = (): boolean => FOLLOWING_STATES.has(session.state)
@@ -273,22 +245,44 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
     })
   }
 
+  /** The microphone could not be opened: nobody would hear the floor's holder, who must be told. */
+  function captureFailed(run: number, error: unknown): void {
+    log.warn('opening the microphone failed', error)
+    if (run !== captureRun) return
+    stopCapture()
+    if (!holdsFloor()) return
+    const cause = micFailureCause(error)
+    for (const listener of [...captureFailureListeners]) {
+      try {
+        listener(cause)
+      } catch {
+        // One listener's failure does not keep the others from hearing of it.
+      }
+    }
+  }
+
   async function startCapture(): Promise<void> {
     if (isCapturing.value) return
     isCapturing.value = true
     const run = ++captureRun
+    let captured: MediaStream
     try {
-      const captured = await platform.getUserMedia(microphoneConstraints(inputDeviceId))
+      captured = await platform.getUserMedia(microphoneConstraints(inputDeviceId))
       if (run !== captureRun) {
         captured.getTracks().forEach((t) => t.stop())
         return
       }
       stream = captured
+      chain = platform.buildChain(captured, { gain: micGain, echoEnabled, echoLevel })
+    } catch (error) {
+      captureFailed(run, error)
+      return
+    }
+    try {
       // A microphone that goes away (unplugged, revoked) ends the capture; the next floor change tries again.
       captured.getAudioTracks()[0]?.addEventListener('ended', () => {
         if (run === captureRun) stopCapture()
       })
-      chain = platform.buildChain(captured, { gain: micGain, echoEnabled, echoLevel })
       startMeter(run)
       await produceMicrophone(run)
     } catch (error) {
@@ -359,6 +353,12 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
       for (const element of speakers()) applyVolume(element)
     },
     leaveRoom,
+    onCaptureFailed(listener) {
+      captureFailureListeners.add(listener)
+      return () => {
+        captureFailureListeners.delete(listener)
+      }
+    },
   }
 
   // --- following the store ------------------------------------------------------------------------------

@@ -1,46 +1,17 @@
 // The member list's bindings: the ordered rows, the selection that staff tools act on, and the member menu
 // with its items (whose actions are in userMenuActions.ts).
-import { computed, ref, shallowRef, type Ref } from 'vue'
-import type { RoomSession, RoomUser } from '@/realtime'
+import { computed, ref, shallowRef } from 'vue'
+import type { RoomUser } from '@/realtime'
 import { accountRank } from '../accountRank'
 import { createKeyedLookup } from '../keyedLookup'
-import type { CurrentUser } from '../shell/currentUser'
-import { CONTEXT_MENU_CLASS, isInside, SENDER_NAME_ATTRIBUTE, type Popups } from '../shell/popups'
-import type { RoomFeatures } from '../roomFeatures'
-import type { MicState } from './memberRows'
+import { CONTEXT_MENU_CLASS, isInside, SENDER_NAME_ATTRIBUTE } from '../shell/popups'
+import type { MemberListDeps } from './memberListTypes'
 import { createMemberRowBuilder, type MemberRow } from './memberRows'
 import { profileImageFor, SLOT_TITLE_KEYS, type SlotTitleKey } from './memberPictures'
 import { createUserMenuActions } from './userMenuActions'
 import { canSendPoints, canShowAdminMenu, mayOpenUserMenu, userMenuItems, userMenuPlacement } from './userMenuRules'
 
 export const ADMIN_SUBMENU_CLOSE_MS = 220
-
-export type MemberStore = Pick<
-  RoomSession,
-  | 'users'
-  | 'you'
-  | 'micSpeakerIds'
-  | 'micQueueIds'
-  | 'mutedClientIds'
-  | 'webcamPublishers'
-  | 'typingClientIds'
-  | 'ignoredClientIds'
-  | 'toggleIgnore'
-  | 'releaseMic'
->
-
-export interface MemberListDeps {
-  store: MemberStore
-  currentUser: Ref<CurrentUser>
-  isCurrentUserVip: Ref<boolean>
-  myMicState: Ref<MicState>
-  popups: Popups
-  features: RoomFeatures
-  /** The `voice_call` pause flag: paused, and the service's message. */
-  callPause(): { paused: boolean; message: string | null }
-  warn(title: string, message: string): void
-  t(key: string, params?: Record<string, unknown>): string
-}
 
 export function createMemberList(deps: MemberListDeps) {
   const { store, features } = deps

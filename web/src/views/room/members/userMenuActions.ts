@@ -1,7 +1,7 @@
 // What the member menu's items do. Items that belong to later features (private chat, points, calls, webcams,
 // profiles, the composer) act through the room's feature registry; the menu offers them only when present.
 import { nextTick, type Ref } from 'vue'
-import type { MemberListDeps } from './useMemberList'
+import type { MemberListDeps } from './memberListTypes'
 import type { MemberRow } from './memberRows'
 import { privateChatRefusal, withMention } from './userMenuRules'
 

@@ -2,7 +2,7 @@
 // session store over it, and a voice engine that records what it was told.
 import { vi } from 'vitest'
 import { createRoomSession, type RoomJoinedPayload, type RoomUser, type VoiceFloor } from '@/realtime'
-import type { RoomVoiceEngine } from '../voiceEngineBridge'
+import type { MicFailureCause, RoomVoiceEngine } from '../voiceEngineBridge'
 import { fakeSocket } from '@/realtime/testing/fakeSocket'
 
 export { fakeSocket }
@@ -67,7 +67,8 @@ export function testStore(inRoom?: { you: RoomUser; users: RoomUser[]; over?: Pa
   return { store, io, setKeepAwake }
 }
 
-export function fakeEngine(): RoomVoiceEngine & { micLevel: number } {
+export function fakeEngine(): RoomVoiceEngine & { micLevel: number; failCapture(cause: MicFailureCause): void } {
+  const failureListeners = new Set<(cause: MicFailureCause) => void>()
   return {
     micLevel: 0,
     updateMicGain: vi.fn(),
@@ -77,6 +78,14 @@ export function fakeEngine(): RoomVoiceEngine & { micLevel: number } {
     updateEcho: vi.fn(),
     setSelfMuted: vi.fn(),
     leaveRoom: vi.fn(),
+    onCaptureFailed(listener) {
+      failureListeners.add(listener)
+      return () => failureListeners.delete(listener)
+    },
+    /** The engine could not open the microphone for the floor's holder. */
+    failCapture(cause) {
+      for (const listener of failureListeners) listener(cause)
+    },
   }
 }
 

@@ -89,18 +89,18 @@ describe('texts', () => {
     t.settings.textBold = true
     t.settings.textColor = ''
     t.scrollTo(400)
-    t.chat.newPublicMessagesCount.value = 3
+    t.scroll.newPublicMessagesCount.value = 3
     t.composer.newMessage.value = 'x'.repeat(300)
     await t.composer.sendMessage()
     await nextTick()
     expect(t.io.payloads('chat:send')).toEqual([{ content: 'x'.repeat(250), textBold: true }])
-    expect(t.chat.newPublicMessagesCount.value).toBe(0)
+    expect(t.scroll.newPublicMessagesCount.value).toBe(0)
     expect(t.scroller.scrolls).toBe(1)
   })
 
   it('in a private conversation it goes to that member, and nowhere once the member has left', async () => {
     const t = setupComposer()
-    t.chat.openPrivateChat({ id: 'o1', name: 'Omar' })
+    t.conversations.openPrivateChat({ id: 'o1', name: 'Omar' })
     t.composer.newMessage.value = 'psst'
     await t.composer.sendMessage()
     expect(t.io.payloads('chat:dm-send')).toEqual([{ toClientId: 'o1', content: 'psst', textBold: false, textColor: '#1f0004' }])
@@ -141,11 +141,11 @@ describe('typing', () => {
     typingOnce()
     await c.sendMessage()
     typingOnce()
-    t.chat.openPrivateChat({ id: 'o1', name: 'Omar' })
+    t.conversations.openPrivateChat({ id: 'o1', name: 'Omar' })
     await nextTick()
     c.newMessage.value = 'in private'
     c.handleTypingInput()
-    t.chat.switchTab('public')
+    t.conversations.switchTab('public')
     typingOnce()
     c.dispose()
     expect(t.io.payloads('chat:typing')).toEqual([
@@ -164,7 +164,7 @@ describe('images', () => {
     await t.composer.pickImage(pngFile())
     const sending = t.composer.sendMessage()
     await settle()
-    const line = t.chat.publicMessages.value[0]
+    const line = t.conversations.publicMessages.value[0]
     expect(line).toMatchObject({ sender: 'Mona', content: 'caption', isOwn: true, textBold: false, textColor: null })
     expect(line.imageUrl).toBe('https://service.test/uploads/chat/p.png')
     expect(String(line.id)).toMatch(/^local-\d+-[0-9a-z]{6}$/)
@@ -172,8 +172,8 @@ describe('images', () => {
     expect([t.composer.newMessage.value, t.composer.selectedImage.value]).toEqual(['', null])
     t.io.answer('chat:send', { ok: true, data: { id: 'm-42' } })
     await sending
-    expect(t.chat.publicMessages.value).toHaveLength(1)
-    expect(t.chat.publicMessages.value[0]).toMatchObject({ id: 'm-42', _optimistic: false })
+    expect(t.conversations.publicMessages.value).toHaveLength(1)
+    expect(t.conversations.publicMessages.value[0]).toMatchObject({ id: 'm-42', _optimistic: false })
   })
 
   it('show the picked picture before the upload answers', async () => {
@@ -181,7 +181,7 @@ describe('images', () => {
     await t.composer.pickImage(pngFile())
     void t.composer.sendMessage()
     await settle()
-    expect(t.chat.publicMessages.value[0].imageUrl).toBe('data:image/png;base64,QUJD')
+    expect(t.conversations.publicMessages.value[0].imageUrl).toBe('data:image/png;base64,QUJD')
   })
 
   it.each([
@@ -199,18 +199,18 @@ describe('images', () => {
     await settle()
     if (reply) t.io.answer('chat:send', reply)
     await sending
-    expect(t.chat.publicMessages.value).toEqual([])
+    expect(t.conversations.publicMessages.value).toEqual([])
     expect(t.notify.error).toHaveBeenCalledWith(...notice)
   })
 
   it('in a private conversation go to that member, and are dropped once the member has left', async () => {
     const t = setupComposer()
     t.send('chat:dm-message', privateMessage(member('o1', { username: 'Omar' }), 'me'))
-    t.chat.switchTab('o1')
+    t.conversations.switchTab('o1')
     await t.composer.pickImage(pngFile())
     await t.composer.sendMessage()
     expect(t.io.payloads('chat:dm-send')).toEqual([{ toClientId: 'o1', image: expect.objectContaining({ name: 'p.png' }) }])
-    expect(t.chat.getPrivateChatMessages('o1')).toHaveLength(2)
+    expect(t.conversations.getPrivateChatMessages('o1')).toHaveLength(2)
     t.send('room:user-left', { clientId: 'o1' })
     await t.composer.pickImage(pngFile())
     await t.composer.sendMessage()
@@ -223,6 +223,49 @@ describe('images', () => {
     await t.composer.pickImage(new File(['x'], 'a.txt', { type: 'text/plain' }))
     expect(t.composer.selectedImage.value).toBeNull()
     expect(t.notify.warning).toHaveBeenCalledWith('Not a picture', 'Please pick an image file.')
+  })
+})
+
+describe('while the room is away', () => {
+  it('the text, a picked picture and a recorded note stay in the composer, and go once the room is back', async () => {
+    const t = setupComposer()
+    await t.composer.toggleRecording()
+    await t.composer.toggleRecording()
+    t.io.drop()
+    await t.composer.sendMessage()
+    await t.composer.pickImage(pngFile())
+    t.composer.newMessage.value = 'not lost'
+    await t.composer.sendMessage()
+    expect(t.io.events('chat:send')).toEqual([])
+    expect([t.composer.newMessage.value, !!t.composer.selectedImage.value, !!t.composer.recordedVoiceBlob.value]).toEqual(['not lost', true, true])
+
+    t.io.connect()
+    t.send('conn:rejoined', { users: [t.store.you] })
+    for (let i = 0; i < 3; i++) {
+      await t.composer.sendMessage()
+      await settle()
+      await vi.advanceTimersByTimeAsync(1000)
+    }
+    expect(t.io.payloads('chat:send')).toEqual([
+      { audio: expect.objectContaining({ size: 5 }) },
+      { content: 'not lost', image: expect.objectContaining({ name: 'p.png' }) },
+    ])
+    expect(t.composer.newMessage.value).toBe('')
+  })
+
+  it('a picture whose upload outlives the room is taken off and reported', async () => {
+    let answer: (value: { data: unknown }) => void = () => undefined
+    const t = setupComposer({}, { upload: () => new Promise((resolve) => (answer = resolve)) })
+    await t.composer.pickImage(pngFile())
+    const sending = t.composer.sendMessage()
+    await settle()
+    expect(t.conversations.publicMessages.value).toHaveLength(1)
+    t.io.drop()
+    answer({ data: { success: true, url: '/uploads/chat/p.png' } })
+    await sending
+    expect(t.io.events('chat:send')).toEqual([])
+    expect(t.conversations.publicMessages.value).toEqual([])
+    expect(t.notify.error).toHaveBeenCalledWith('Image not sent', 'Please try again.')
   })
 })
 
@@ -332,7 +375,7 @@ describe('the text field', () => {
   ])('on the %s tab with mutes %j it is blocked by %s', (tab, mutes, blocked, placeholder) => {
     const you = member('me', { username: 'Mona', mutes: { text: false, voice: false, private: false, webcam: false, ...mutes } })
     const t = setupComposer({ you })
-    if (tab === 'private') t.chat.openPrivateChat({ id: 'o1', name: 'Omar' })
+    if (tab === 'private') t.conversations.openPrivateChat({ id: 'o1', name: 'Omar' })
     expect(t.composer.inputBlockedBy.value).toBe(blocked)
     expect(t.composer.inputPlaceholder.value).toBe(placeholder)
   })

@@ -7,31 +7,31 @@ import { computed, ref, shallowRef, watch } from 'vue'
 import type { AckReply, RoomSession } from '@/realtime'
 import { isCssColour } from '../../cssColour'
 import { isInside, type Popups } from '../../shell/popups'
-import { clockSeconds, formatClock, type ChatEntry } from '../chatEntries'
+import type { ChatEntry } from '../chatEntries'
+import type { ChatAudio, ChatNotifier } from '../chatTypes'
+import { PUBLIC_TAB, type Conversations } from '../conversations'
 import { emojiCode, EMOJI_TABS } from '../emoji'
 import type { Translate } from '../richText'
-import type { ChatAudio, ChatNotifier, RoomChat } from '../useRoomChat'
-import { PUBLIC_TAB } from '../useRoomChat'
 import { ackFailureOf, imageFailureNotice, uploadFailureOf, UploadRefused, type SendFailure } from './uploadFailure'
 import type { VoiceCapture } from './voiceCapture'
+import { createVoiceNote, type ObjectUrls } from './voiceNote'
+
+export { VOICE_NOTE_MAX_SEC } from './voiceNote'
 
 export const CHAT_TEXT_MAX = 250
-export const VOICE_NOTE_MAX_SEC = 120
 export const TYPING_IDLE_MS = 2_500
 export const TEXT_SEND_INTERVAL_MS = 1_000
 const SEND_FLASH_MS = 320
 const SEND_AFTER_STOP_MS = 200
-const MAX_DURATION_NOTICE_MS = 100
 const FOCUS_AFTER_EMOJI_MS = 10
-const RECORDING_TICK_MS = 1_000
 export const EMOJI_PICKER_CLASS = 'emoji-picker'
 
 /** Account types that may send images and voice notes (besides the owner, root and VIPs). */
 const MEDIA_TYPES = ['member', 'admin', 'superadmin', 'master', 'mastergirl']
 
-export type ComposerChat = Pick<
-  RoomChat,
-  'activeTab' | 'isRecipientGone' | 'appendOwnLine' | 'updateOwnLine' | 'removeOwnLine' | 'requestEndScroll' | 'resetNewCount' | 'newEntryKey'
+export type ComposerConversations = Pick<
+  Conversations,
+  'activeTab' | 'isRecipientGone' | 'appendOwnLine' | 'updateOwnLine' | 'removeOwnLine' | 'scroll' | 'newEntryKey'
 >
 
 export interface ComposerUser {
@@ -41,8 +41,8 @@ export interface ComposerUser {
 }
 
 export interface ComposerDeps {
-  store: Pick<RoomSession, 'you' | 'sendMessage' | 'sendDM' | 'sendTyping'>
-  chat: ComposerChat
+  store: Pick<RoomSession, 'state' | 'you' | 'sendMessage' | 'sendDM' | 'sendTyping'>
+  conversations: ComposerConversations
   currentUser(): ComposerUser
   /** The personal bold and colour choice. */
   settings(): { textBold: boolean; textColor: string }
@@ -55,7 +55,7 @@ export interface ComposerDeps {
   startCapture(): Promise<VoiceCapture>
   readDataUrl(blob: Blob): Promise<string>
   shrink(file: File): Promise<File>
-  objectUrls?: { create(blob: Blob): string; revoke(url: string): void }
+  objectUrls?: ObjectUrls
   createAudio?(src: string): ChatAudio
   now?(): number
   random?(): number
@@ -72,18 +72,17 @@ export function cutText(text: string, max = CHAT_TEXT_MAX): string {
 const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value)
 
-const browserObjectUrls = {
+const browserObjectUrls: ObjectUrls = {
   create: (blob: Blob) => URL.createObjectURL(blob),
   revoke: (url: string) => URL.revokeObjectURL(url),
 }
 
 export function createChatComposer(deps: ComposerDeps) {
-  const { store, chat, t } = deps
+  const { store, conversations, t } = deps
   const now = () => (deps.now ? deps.now() : Date.now())
   const random = () => (deps.random ? deps.random() : Math.random())
   const objectUrls = deps.objectUrls ?? browserObjectUrls
-  const createAudio = deps.createAudio ?? ((src: string) => new Audio(src))
-  const tab = () => chat.activeTab.value
+  const tab = () => conversations.activeTab.value
   const isPublic = () => tab() === PUBLIC_TAB
 
   const newMessage = ref('')
@@ -103,7 +102,7 @@ export function createChatComposer(deps: ComposerDeps) {
   const inputBlockedBy = computed<'userLeft' | 'mutedFromChat' | 'mutedFromPrivate' | null>(() => {
     const mutes = store.you?.mutes
     if (!isPublic()) {
-      if (chat.isRecipientGone(tab())) return 'userLeft'
+      if (conversations.isRecipientGone(tab())) return 'userLeft'
       if (mutes?.private) return 'mutedFromPrivate'
       return null
     }
@@ -144,7 +143,7 @@ export function createChatComposer(deps: ComposerDeps) {
     idleTimer = setTimeout(stopTyping, TYPING_IDLE_MS)
   }
 
-  watch(chat.activeTab, (next, previous) => {
+  watch(conversations.activeTab, (next, previous) => {
     if (previous === PUBLIC_TAB && next !== PUBLIC_TAB) stopTyping()
   })
 
@@ -223,112 +222,15 @@ export function createChatComposer(deps: ComposerDeps) {
   }
 
   // --- the voice note --------------------------------------------------------------------------------
-  const isRecording = ref(false)
-  const recordingTime = ref('0:00')
-  const recordedVoiceBlob = shallowRef<Blob | null>(null)
-  const isPreviewPlaying = ref(false)
-  let capture: VoiceCapture | null = null
-  let stopping: Promise<void> | null = null
-  let recordingStartedAt = 0
-  let recordingTimer: ReturnType<typeof setInterval> | null = null
-  let preview: ChatAudio | null = null
-  let previewUrl = ''
-
-  function clearRecordingTimer(): void {
-    if (recordingTimer !== null) clearInterval(recordingTimer)
-    recordingTimer = null
-  }
-
-  /** Stops the running recording; the note becomes the recorded voice note. */
-  function stopRecording(): Promise<void> {
-    if (stopping) return stopping
-    clearRecordingTimer()
-    const running = capture
-    capture = null
-    isRecording.value = false
-    if (!running) return Promise.resolve()
-    stopping = running
-      .stop()
-      .then((blob) => {
-        recordedVoiceBlob.value = blob.size > 0 ? blob : null
-      })
-      .catch(() => {
-        recordedVoiceBlob.value = null
-      })
-      .finally(() => {
-        stopping = null
-      })
-    return stopping
-  }
-
-  function tickRecording(): void {
-    const seconds = Math.floor((now() - recordingStartedAt) / 1000)
-    recordingTime.value = formatClock(Math.min(seconds, VOICE_NOTE_MAX_SEC))
-    if (seconds < VOICE_NOTE_MAX_SEC) return
-    void stopRecording()
-    setTimeout(
-      () => deps.notify.info(t('chat.room.toast.voiceMaxDurationTitle'), t('chat.room.toast.voiceMaxDurationBody')),
-      MAX_DURATION_NOTICE_MS,
-    )
-  }
-
-  async function startRecording(): Promise<void> {
-    let started: VoiceCapture
-    try {
-      started = await deps.startCapture()
-    } catch {
-      deps.notify.warning(t('chat.room.toast.micPermissionTitle'), t('chat.room.toast.micPermissionBody'))
-      return
-    }
-    deleteVoicePreview()
-    capture = started
-    isRecording.value = true
-    recordingStartedAt = now()
-    recordingTime.value = formatClock(0)
-    recordingTimer = setInterval(tickRecording, RECORDING_TICK_MS)
-  }
-
-  function toggleRecording(): Promise<void> {
-    if (isRecording.value) return stopRecording()
-    if (stopping) return stopping
-    return startRecording()
-  }
-
-  function stopPreview(): void {
-    try {
-      preview?.pause()
-    } catch {
-      // Already stopped.
-    }
-    preview = null
-    isPreviewPlaying.value = false
-  }
-
-  function togglePreviewPlayback(): void {
-    const blob = recordedVoiceBlob.value
-    if (!blob) return
-    if (isPreviewPlaying.value) {
-      stopPreview()
-      return
-    }
-    if (!previewUrl) previewUrl = objectUrls.create(blob)
-    const audio = createAudio(previewUrl)
-    preview = audio
-    audio.addEventListener('ended', () => {
-      if (preview === audio) stopPreview()
-    })
-    isPreviewPlaying.value = true
-    Promise.resolve(audio.play()).catch(() => {
-      if (preview === audio) stopPreview()
-    })
-  }
-
-  function deleteVoicePreview(): void {
-    stopPreview()
-    if (previewUrl) objectUrls.revoke(previewUrl)
-    previewUrl = ''
-    recordedVoiceBlob.value = null
-  }
+  const voice = createVoiceNote({
+    startCapture: deps.startCapture,
+    notify: deps.notify,
+    t,
+    objectUrls,
+    createAudio: deps.createAudio ?? ((src: string) => new Audio(src)),
+    now,
+  })
+  const { isRecording, recordedVoiceBlob } = voice
 
   // --- sending ---------------------------------------------------------------------------------------
   const canSend = computed(
@@ -346,10 +248,9 @@ export function createChatComposer(deps: ComposerDeps) {
   }
 
   async function sendVoiceNote(to: string): Promise<void> {
-    const blob = recordedVoiceBlob.value
-    const duration = clockSeconds(recordingTime.value)
-    deleteVoicePreview()
-    if (!blob) return
+    const note = voice.takeNote()
+    if (!note) return
+    const { blob, duration } = note
     let dataUrl: string
     try {
       dataUrl = await deps.readDataUrl(blob)
@@ -358,7 +259,7 @@ export function createChatComposer(deps: ComposerDeps) {
     }
     const audio = { dataUrl, duration, size: blob.size }
     if (to === PUBLIC_TAB) store.sendMessage('', null, audio)
-    else if (!chat.isRecipientGone(to)) store.sendDM(to, '', null, audio)
+    else if (!conversations.isRecipientGone(to)) store.sendDM(to, '', null, audio)
   }
 
   function showImageFailure(failure: SendFailure): void {
@@ -369,7 +270,7 @@ export function createChatComposer(deps: ComposerDeps) {
   async function sendImage(to: string): Promise<void> {
     const file = selectedImage.value
     deleteImagePreview()
-    if (!file || (to !== PUBLIC_TAB && chat.isRecipientGone(to))) return
+    if (!file || (to !== PUBLIC_TAB && conversations.isRecipientGone(to))) return
     let dataUrl: string
     try {
       dataUrl = await deps.readDataUrl(file)
@@ -381,7 +282,7 @@ export function createChatComposer(deps: ComposerDeps) {
     const localId = `local-${now()}-${random().toString(36).slice(2, 8).padEnd(6, '0')}`
     const line: ChatEntry = {
       id: localId,
-      key: chat.newEntryKey(),
+      key: conversations.newEntryKey(),
       sender: store.you?.username ?? '',
       content,
       timestamp: new Date(now()),
@@ -396,7 +297,7 @@ export function createChatComposer(deps: ComposerDeps) {
       voiceDuration: '',
       _optimistic: true,
     }
-    chat.appendOwnLine(to, line)
+    conversations.appendOwnLine(to, line)
 
     let url: string
     try {
@@ -407,23 +308,29 @@ export function createChatComposer(deps: ComposerDeps) {
       }
       url = deps.imageUrl(data.url)
     } catch (error) {
-      chat.removeOwnLine(localId)
+      conversations.removeOwnLine(localId)
       showImageFailure(uploadFailureOf(error))
       return
     }
-    chat.updateOwnLine(localId, { imageUrl: url })
+    conversations.updateOwnLine(localId, { imageUrl: url })
     const image = { url, name: file.name || undefined, size: file.size }
     const acknowledged = (reply: AckReply<{ data?: { id?: unknown } }>) => {
       if (reply?.ok) {
         const id = reply.data?.id
-        if (typeof id === 'string' || typeof id === 'number') chat.updateOwnLine(localId, { id: String(id), _optimistic: false })
+        if (typeof id === 'string' || typeof id === 'number') conversations.updateOwnLine(localId, { id: String(id), _optimistic: false })
         return
       }
-      chat.removeOwnLine(localId)
+      conversations.removeOwnLine(localId)
       showImageFailure(ackFailureOf(reply?.error))
     }
-    if (to === PUBLIC_TAB) store.sendMessage(content, image, null, null, acknowledged)
-    else store.sendDM(to, content, image, null, null, acknowledged)
+    const sent =
+      to === PUBLIC_TAB
+        ? store.sendMessage(content, image, null, null, acknowledged)
+        : store.sendDM(to, content, image, null, null, acknowledged)
+    if (sent) return
+    // The room went away during the upload: no answer will come for this line.
+    conversations.removeOwnLine(localId)
+    showImageFailure({ code: '', message: '' })
   }
 
   function sendText(to: string): void {
@@ -433,17 +340,18 @@ export function createChatComposer(deps: ComposerDeps) {
       deps.notify.warning(t('chat.room.toast.slowDown'), t('chat.room.toast.slowDownBody'))
       return
     }
-    if (to !== PUBLIC_TAB && chat.isRecipientGone(to)) return
-    lastTextAt = now()
+    if (to !== PUBLIC_TAB && conversations.isRecipientGone(to)) return
     const { textBold, textColor } = deps.settings()
     const style = { textBold: textBold === true, textColor: textColor || undefined }
     const content = cutText(text)
-    if (to === PUBLIC_TAB) store.sendMessage(content, null, null, style)
-    else store.sendDM(to, content, null, null, style)
+    const sent = to === PUBLIC_TAB ? store.sendMessage(content, null, null, style) : store.sendDM(to, content, null, null, style)
+    // Only text that went out leaves the field.
+    if (!sent) return
+    lastTextAt = now()
     newMessage.value = ''
     stopTyping()
-    chat.requestEndScroll(true)
-    if (to === PUBLIC_TAB) chat.resetNewCount()
+    conversations.scroll.requestEndScroll(true)
+    if (to === PUBLIC_TAB) conversations.scroll.resetNewCount()
   }
 
   /** One press of send (Enter or the button). */
@@ -454,14 +362,16 @@ export function createChatComposer(deps: ComposerDeps) {
 
   function sendOne(): Promise<void> {
     if (isRecording.value) {
-      const stopped = stopRecording()
+      const stopped = voice.stopRecording()
       return new Promise((resolve) => {
         setTimeout(() => {
           void stopped.then(() => (recordedVoiceBlob.value ? sendOne() : undefined)).then(resolve)
         }, SEND_AFTER_STOP_MS)
       })
     }
-    if (stopping) return Promise.resolve()
+    if (voice.pendingStop()) return Promise.resolve()
+    // Outside the room the store sends nothing: the text, the picture and the voice note stay for later.
+    if (store.state !== 'in-room') return Promise.resolve()
     const to = tab()
     if (recordedVoiceBlob.value) return sendVoiceNote(to)
     if (selectedImage.value) return sendImage(to)
@@ -471,12 +381,7 @@ export function createChatComposer(deps: ComposerDeps) {
 
   function dispose(): void {
     stopTyping()
-    clearRecordingTimer()
-    const running = capture
-    capture = null
-    isRecording.value = false
-    running?.cancel()
-    deleteVoicePreview()
+    voice.dispose()
     deleteImagePreview()
     if (flashTimer !== null) clearTimeout(flashTimer)
     unregisterPicker()
@@ -507,15 +412,15 @@ export function createChatComposer(deps: ComposerDeps) {
     pickImage,
     deleteImagePreview,
     isRecording,
-    recordingTime,
+    recordingTime: voice.recordingTime,
     recordedVoiceBlob,
-    isPreviewPlaying,
-    toggleRecording,
+    isPreviewPlaying: voice.isPreviewPlaying,
+    toggleRecording: voice.toggleRecording,
     stopRecording: () => {
-      void stopRecording()
+      void voice.stopRecording()
     },
-    togglePreviewPlayback,
-    deleteVoicePreview,
+    togglePreviewPlayback: voice.togglePreviewPlayback,
+    deleteVoicePreview: voice.deleteVoicePreview,
     dispose,
   }
 }

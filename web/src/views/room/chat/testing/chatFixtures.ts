@@ -1,5 +1,5 @@
-// Builders for the chat's tests: a room with the user and other members over a fake socket, the chat made
-// over it with recording sounds and notices, a message area whose scroll position the test sets, and the
+// Builders for the chat's tests: a room with the user and other members over a fake socket, the chat's parts
+// made over it with recording sounds and notices, a message area whose scroll position the test sets, and the
 // service's messages.
 import { vi } from 'vitest'
 import { effectScope } from 'vue'
@@ -9,7 +9,8 @@ import { createPopups } from '../../shell/popups'
 import { currentUserFrom } from '../../shell/currentUser'
 import { member, testStore } from '../../testing/roomFixtures'
 import { createChatComposer, type ComposerDeps } from '../composer/useChatComposer'
-import { createRoomChat, type ChatAudio, type RoomChatDeps } from '../useRoomChat'
+import type { ChatAudio } from '../chatTypes'
+import { createRoomChat, type RoomChatDeps } from '../roomChat'
 
 export { member }
 
@@ -105,11 +106,17 @@ export function setupChat({ you = member('me', { username: 'Mona' }), others = [
       ...deps,
     }),
   )!
-  chat.attachScroller(scroller)
+  chat.conversations.scroll.attachScroller(scroller)
   return {
     store,
     io,
     chat,
+    conversations: chat.conversations,
+    scroll: chat.conversations.scroll,
+    notices: chat.notices,
+    menus: chat.menus,
+    media: chat.media,
+    look: chat.look,
     sounds,
     notify,
     popups,
@@ -119,11 +126,11 @@ export function setupChat({ you = member('me', { username: 'Mona' }), others = [
     /** The service sends an event to this client. */
     send: (event: string, payload?: unknown) => io.serverSends(event, payload),
     /** The texts of the public list, in order. */
-    publicTexts: () => chat.publicMessages.value.map((e) => e.content),
+    publicTexts: () => chat.conversations.publicMessages.value.map((e) => e.content),
     /** The user scrolls: the view is `distance` from the end. */
     scrollTo(distance: number) {
       scroller.distance = distance
-      chat.onScroll()
+      chat.conversations.scroll.onScroll()
     },
   }
 }
@@ -160,7 +167,7 @@ export function setupComposer(options: ChatSetup = {}, composerDeps: Partial<Com
   const composer = t.scope.run(() =>
     createChatComposer({
       store: t.store,
-      chat: t.chat,
+      conversations: t.conversations,
       currentUser: () => currentUserFrom(t.store.you!),
       settings: () => settings,
       upload,

@@ -140,7 +140,7 @@ export function fakePlatform() {
   const constraints: MediaStreamConstraints[] = []
   const frames = new Map<number, () => void>()
   let frameSeq = 0
-  let denyNext = false
+  let denyNext: string | null = null
   let micGate: Promise<void> | null = null
   let openGate = () => {}
 
@@ -149,8 +149,9 @@ export function fakePlatform() {
       constraints.push(asked)
       if (micGate) await micGate
       if (denyNext) {
-        denyNext = false
-        throw new DOMException('Permission denied', 'NotAllowedError')
+        const name = denyNext
+        denyNext = null
+        throw new DOMException('Could not start audio source', name)
       }
       const track = new FakeMediaStreamTrack({ kind: 'audio' })
       microphones.push(track)
@@ -200,9 +201,9 @@ export function fakePlatform() {
       frames.clear()
       for (const callback of due) callback()
     },
-    /** The next microphone request is refused. */
-    denyMicrophone() {
-      denyNext = true
+    /** The next microphone request fails with a DOMException of that name (refused by default). */
+    denyMicrophone(name = 'NotAllowedError') {
+      denyNext = name
     },
     /** Microphone requests wait until `openMicrophone`. */
     holdMicrophone() {
