@@ -113,7 +113,7 @@ describe('points in the room page', () => {
     await menuItem(view, 'zain', 'Send points')
     expect(view.find('.send-points__recipient bdi').text()).toBe('Zain')
     expect(view.find('.send-points__total .points-row__value').text()).toBe('100')
-    expect(view.find('.send-points__available .points-row__value').text()).toMatch(/^60\s+＋$/)
+    expect(view.find('.send-points__available .points-row__value').text()).toMatch(/^60\s+\+$/)
   })
 
   it.each([

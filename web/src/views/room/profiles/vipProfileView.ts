@@ -99,20 +99,27 @@ export function formatGender(value: unknown, labels: GenderLabels): string {
 export const MIN_GIFT = 30
 export const TOP_GIFTERS = 5
 
-// Whom an entry is for: "for <name>" up to a ":" or ")", else "for <name>" to the end of the text.
-const ADDRESSED_UP_TO_MARK = /\bfor\s+([^:)]+?)\s*[:)]/i
+// Whom an entry is for: "for <name>" up to a ":" or ")", else "for <name>" to the end of the text. The
+// capture is trimmed, so the run up to the mark may take the spaces before it.
+const ADDRESSED_UP_TO_MARK = /\bfor\s+([^:)]+)[:)]/i
 const ADDRESSED_TO_END = /\bfor\s+([\s\S]*)$/i
 
-// Who gave it, tried in this order; the first that captures something names the giver.
-const GIVER_PATTERNS: readonly RegExp[] = [
-  /Points received from\s+([\s\S]+?)\s+for\s+[^:]*?\s*[:-]/i,
-  /Points received from\s+([^:]+?)\s*[:-]/i,
-  /Points received from\s+([\s\S]+)$/i,
-  /Gift received from\s+([\s\S]+?)\s+for\s+[^:]*$/i,
-  /received from\s+([^:]+?)\s*[:-]/i,
-  /received from\s+([\s\S]+)$/i,
-  /نقاط من\s+([\s\S]+)$/,
-  /من\s+([^:]+?)\s*[:-]/,
+// Who gave it, tried in this order; the first that captures something names the giver. The patterns are
+// grouped by the words they all hold, and a group is tried only when its words are in the text at all: a
+// history holds thousands of entries, and most patterns cannot match most of them.
+const GIVER_PATTERNS: ReadonlyArray<readonly [lead: RegExp, patterns: readonly RegExp[]]> = [
+  [
+    /received from/i,
+    [
+      /Points received from\s+([\s\S]+?)\s+for\s+[^:]*?\s*[:-]/i,
+      /Points received from\s+([^:]+?)\s*[:-]/i,
+      /Points received from\s+([\s\S]+)$/i,
+      /Gift received from\s+([\s\S]+?)\s+for\s+[^:]*$/i,
+      /received from\s+([^:]+?)\s*[:-]/i,
+      /received from\s+([\s\S]+)$/i,
+    ],
+  ],
+  [/من/, [/نقاط من\s+([\s\S]+)$/, /من\s+([^:]+?)\s*[:-]/]],
 ]
 
 export interface HistoryEntry {
@@ -124,19 +131,48 @@ export interface HistoryEntry {
 
 const textOf = (value: unknown): string => (typeof value === 'string' ? value : '')
 
-function isAddressedTo(text: string, name: string): boolean {
-  const upToMark = ADDRESSED_UP_TO_MARK.exec(text)
-  if (upToMark && upToMark[1].trim().toLowerCase() === name) return true
-  const toEnd = ADDRESSED_TO_END.exec(text)
-  return !!toEnd && toEnd[1].trim().toLowerCase() === name
+/** The profile's name as written and lower-cased: most entries write it as the profile does. */
+interface Addressee {
+  name: string
+  lower: string
 }
 
+// Texts are compared by length first and lower-cased only when they could be the name: lower-casing every
+// text of a long history costs more than all the rest of the work.
+const isName = (capture: string, to: Addressee): boolean => {
+  const text = capture.trim()
+  if (text === to.name) return true
+  return (text.length === to.name.length || text.length === to.lower.length) && text.toLowerCase() === to.lower
+}
+
+function isAddressedTo(text: string, to: Addressee): boolean {
+  const upToMark = ADDRESSED_UP_TO_MARK.exec(text)
+  if (upToMark && isName(upToMark[1], to)) return true
+  const toEnd = ADDRESSED_TO_END.exec(text)
+  return !!toEnd && isName(toEnd[1], to)
+}
+
+const SPACED = /\s{2,}|[^\S ]/
+
 function giverOf(text: string, entryName: unknown): string {
-  for (const pattern of GIVER_PATTERNS) {
-    const found = pattern.exec(text)?.[1]?.trim()
-    if (found) return found.replace(/\s+/g, ' ')
+  for (const [lead, patterns] of GIVER_PATTERNS) {
+    if (!lead.test(text)) continue
+    for (const pattern of patterns) {
+      const found = pattern.exec(text)?.[1]?.trim()
+      // Most names hold single spaces only, and replacing in every one of them is slow.
+      if (found) return SPACED.test(found) ? found.replace(/\s+/g, ' ') : found
+    }
   }
   return textOf(entryName).trim()
+}
+
+/** Puts a giver into the list of the largest gifts, kept sorted; an equal gift stays after those before it. */
+function rank(top: TopGifter[], gifter: TopGifter): void {
+  if (top.length === TOP_GIFTERS && top[top.length - 1].amount >= gifter.amount) return
+  let at = top.length
+  while (at > 0 && top[at - 1].amount < gifter.amount) at -= 1
+  top.splice(at, 0, gifter)
+  if (top.length > TOP_GIFTERS) top.pop()
 }
 
 /**
@@ -145,21 +181,22 @@ function giverOf(text: string, entryName: unknown): string {
  */
 export function getTopGifters(history: unknown, vipName: unknown): TopGifter[] {
   if (!Array.isArray(history)) return []
-  const name = textOf(vipName).trim().toLowerCase()
-  const firstGift = new Map<string, number>()
+  const name = textOf(vipName).trim()
+  const to: Addressee = { name, lower: name.toLowerCase() }
+  const seen = new Set<string>()
+  const top: TopGifter[] = []
   for (const entry of history as HistoryEntry[]) {
     if (typeof entry !== 'object' || entry === null) continue
     const amount = Number(entry.amount)
     if (!Number.isFinite(amount) || amount < MIN_GIFT) continue
     const text = textOf(entry.description) || textOf(entry.message)
-    if (!isAddressedTo(text, name)) continue
+    if (!isAddressedTo(text, to)) continue
     const giver = giverOf(text, entry.name)
-    if (giver && !firstGift.has(giver)) firstGift.set(giver, amount)
+    if (!giver || seen.has(giver)) continue
+    seen.add(giver)
+    rank(top, { name: giver, amount })
   }
-  return [...firstGift]
-    .map(([giver, amount]) => ({ name: giver, amount }))
-    .sort((a, b) => b.amount - a.amount)
-    .slice(0, TOP_GIFTERS)
+  return top
 }
 
 // --- the texts ---------------------------------------------------------------------------------------------
