@@ -39,6 +39,14 @@ async function opened(over: Parameters<typeof setup>[0] = {}) {
   return t
 }
 
+/** A purchase started from the open buy dialog, answered when the test says. */
+function purchaseRunning(t: ReturnType<typeof setup>) {
+  const reply = later<unknown>()
+  t.recharge.mockReturnValueOnce(reply.promise)
+  t.buy.openBuyPointsModal()
+  return { reply, done: t.buy.submitBuyPoints() }
+}
+
 afterEach(() => {
   vi.useRealTimers()
 })
@@ -194,10 +202,7 @@ describe('buying points', () => {
 
   it('a refusal shows the service’s words; the dialog cannot be closed while a purchase runs', async () => {
     const t = await opened()
-    const reply = later<unknown>()
-    t.recharge.mockReturnValueOnce(reply.promise)
-    t.buy.openBuyPointsModal()
-    const done = t.buy.submitBuyPoints()
+    const { reply, done } = purchaseRunning(t)
     t.buy.closeBuyPointsModal()
     expect(t.b.show).toBe(true)
     reply.resolve(Promise.reject({ response: { status: 503, data: { message: 'Buying points is paused.' } } }))
@@ -208,10 +213,7 @@ describe('buying points', () => {
 
   it('closing both dialogs stops waiting: a purchase that answers later changes nothing', async () => {
     const t = await opened()
-    const reply = later<unknown>()
-    t.recharge.mockReturnValueOnce(reply.promise)
-    t.buy.openBuyPointsModal()
-    const done = t.buy.submitBuyPoints()
+    const { reply, done } = purchaseRunning(t)
     t.buy.abandon()
     t.send.closeSendPointsModal()
     expect(t.recharge.mock.calls[0][2].signal.aborted).toBe(true)

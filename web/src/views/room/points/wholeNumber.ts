@@ -9,3 +9,15 @@ export function blockNonIntegerKey(event: KeyboardEvent): void {
 export function blockNonIntegerPaste(event: ClipboardEvent): void {
   if (refusesPaste(event.clipboardData?.getData('text') ?? '')) event.preventDefault()
 }
+
+/** The keydown handler of an amount field that Enter submits. */
+export const amountFieldKeydown =
+  (submit: () => unknown) =>
+  (event: KeyboardEvent): void => {
+    if (event.key === 'Enter') {
+      event.preventDefault()
+      void submit()
+      return
+    }
+    blockNonIntegerKey(event)
+  }

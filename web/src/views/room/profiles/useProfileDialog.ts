@@ -41,7 +41,7 @@ const present = (value: unknown): value is Id => (typeof value === 'string' && v
 export function createProfileDialog(deps: ProfileDialogDeps) {
   const { store, services } = deps
 
-  const userProfileModal = reactive({
+  const closedState = () => ({
     show: false,
     loading: false,
     activeTab: 'profile' as ProfileTab,
@@ -62,6 +62,7 @@ export function createProfileDialog(deps: ProfileDialogDeps) {
     photoActionPending: 0,
     topGifters: [] as TopGifter[],
   })
+  const userProfileModal = reactive(closedState())
 
   // Each opening and each closing starts a new generation; an answer of an older one changes nothing.
   let generation = 0
@@ -78,27 +79,7 @@ export function createProfileDialog(deps: ProfileDialogDeps) {
 
   function reset(targetName: string, targetClientId: string, own: boolean): number {
     generation += 1
-    Object.assign(userProfileModal, {
-      show: true,
-      loading: true,
-      activeTab: 'profile',
-      profile: null,
-      targetName,
-      targetClientId,
-      hasLiked: false,
-      likePending: false,
-      isSelf: own,
-      isOwnProfile: own,
-      infoEdit: emptyInfoEdit(),
-      infoSaving: false,
-      infoError: '',
-      security: { code: '', next: '', confirm: '' },
-      securitySaving: false,
-      securityError: '',
-      uploadingPhoto: false,
-      photoActionPending: 0,
-      topGifters: [],
-    })
+    Object.assign(userProfileModal, closedState(), { show: true, loading: true, targetName, targetClientId, isSelf: own, isOwnProfile: own })
     return generation
   }
 
