@@ -32,8 +32,7 @@ async function vipPayload({ vipId, name }) {
 }
 
 async function twoVips() {
-  const nora = await env.openRoom(await vipPayload(NORA))
-  const zain = await env.openRoom(await vipPayload(ZAIN))
+  const [nora, zain] = await Promise.all([vipPayload(NORA), vipPayload(ZAIN)].map(async (payload) => env.openRoom(await payload)))
   await nora.page.waitForFunction(() => document.querySelectorAll('.user-item').length === 2)
   return { nora, zain }
 }
