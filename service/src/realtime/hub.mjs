@@ -11,6 +11,7 @@ import { isExpired, sameName } from '../routes/common.mjs'
 import { PERMISSION_KEYS } from '../state/seed.mjs'
 import { MicFloor } from './floor.mjs'
 import { applySection, SECTIONS, turnSeconds } from './settings.mjs'
+import { createVipHandlers } from './vip.mjs'
 import { createVoiceMedia } from '../media/index.mjs'
 
 const NO_MUTES = Object.freeze({ text: false, voice: false, private: false, webcam: false })
@@ -111,6 +112,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     publishFloor: (roomId) => broadcastFloor(runtime(roomId)),
     emitToRoom: (roomId, event, payload) => nsp.to(roomKey(roomId)).emit(event, payload),
   })
+  const vip = createVipHandlers({ nsp, store, members, memberOf, roomKey })
 
   /** The member this socket speaks for, or null. */
   function memberOf(socket) {
@@ -637,6 +639,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     'chat:message-like-toggle': toggleLike,
     'chat:me-prefs-update': mePrefs,
     ...media.handlers,
+    ...vip.handlers,
   }
   for (const section of SECTIONS) {
     handlers[`room:${section}-update`] = (socket, p, ack) => updateSection(section, socket, p, ack)

@@ -25,7 +25,7 @@ export function debit(customer, amount) {
   customer.giftable_points = Math.min(giftable({ ...customer, points: customer.points + amount }), customer.points)
 }
 
-function debitGiftable(customer, amount) {
+export function debitGiftable(customer, amount) {
   customer.points -= amount
   customer.giftable_points = Math.max(0, giftable({ ...customer, points: customer.points + amount }) - amount)
 }
@@ -36,7 +36,7 @@ function requireSelf(ctx, userId) {
   return customer
 }
 
-function assertCanGive(customer, amount) {
+export function assertCanGive(customer, amount) {
   const available = giftable(customer)
   if (customer.points < amount) {
     throw fail(400, 'INSUFFICIENT_BALANCE', "You don't have enough points.", { currentBalance: customer.points, giftablePoints: available })

@@ -3,6 +3,10 @@ export default {
     common: {
       cancel: 'إلغاء',
       ok: 'موافق',
+      loading: 'جارٍ التحميل…',
+      saving: 'جارٍ الحفظ…',
+      send: 'إرسال',
+      sending: 'جارٍ الإرسال…',
     },
   },
 }

@@ -3,6 +3,10 @@ export default {
     common: {
       cancel: 'Cancel',
       ok: 'OK',
+      loading: 'Loading…',
+      saving: 'Saving…',
+      send: 'Send',
+      sending: 'Sending…',
     },
   },
 }

@@ -83,3 +83,8 @@ type FeatureKey = Exclude<keyof RoomFeatures, 'overlays'>
 export function registerRoomFeature<K extends FeatureKey>(key: K, feature: NonNullable<RoomFeatures[K]>): void {
   roomFeatures[key] = feature as RoomFeatures[K]
 }
+
+/** Places a feature's dialogs at the end of the page, once however often the feature is installed. */
+export function addRoomOverlay(overlay: Component): void {
+  if (!roomFeatures.overlays.includes(overlay)) roomFeatures.overlays = [...roomFeatures.overlays, overlay]
+}

@@ -1,0 +1,27 @@
+export default {
+  room: {
+    toast: {
+      profileUpdated: 'تم تحديث الملف',
+      profileUpdatedBody: 'حُفظت معلوماتك.',
+      passwordChanged: 'تم تغيير كلمة المرور.',
+      actionFailed: 'تعذّر تنفيذ الإجراء',
+      couldNotSetAvatar: 'تعذّر جعل هذه الصورة صورتك.',
+      couldNotDeletePhoto: 'تعذّر حذف الصورة.',
+      uploadFailed: 'فشل الرفع',
+      couldNotUploadPhoto: 'تعذّر رفع الصورة.',
+      sendPoints: 'إرسال نقاط',
+      sendPointsVipRequired: 'تحتاج إلى ملف VIP لإرسال النقاط.',
+      couldNotLoadPoints: 'تعذّر تحميل رصيد نقاطك.',
+      enterPositiveWhole: 'أدخل عددًا صحيحًا موجبًا.',
+      amountGreaterZero: 'يجب أن يكون العدد أكبر من صفر.',
+      notEnoughPoints: 'ليس لديك نقاط كافية.',
+      userLeftRoom: 'غادر هذا المستخدم الغرفة.',
+      pointsSent: 'تم إرسال النقاط',
+      pointsSentBody: 'أرسلت نقاطًا إلى {user}، عددها: {amount}.',
+      couldNotSendPoints: 'تعذّر إرسال النقاط.',
+      pointsReceived: 'وصلتك نقاط',
+      pointsReceivedBody: 'نقاط من {from}، عددها: {amount}. «{note}»',
+      pointsReceivedBodyPlain: 'أُضيفت إلى رصيدك نقاط من {from}، عددها: {amount}.',
+    },
+  },
+}

@@ -1,0 +1,8 @@
+export default {
+  room: {
+    gender: {
+      male: 'Male',
+      female: 'Female',
+    },
+  },
+}

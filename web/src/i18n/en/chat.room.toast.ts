@@ -1,0 +1,27 @@
+export default {
+  room: {
+    toast: {
+      profileUpdated: 'Profile updated',
+      profileUpdatedBody: 'Your information has been saved.',
+      passwordChanged: 'Your password has been changed.',
+      actionFailed: 'Action failed',
+      couldNotSetAvatar: 'Could not set this photo as your picture.',
+      couldNotDeletePhoto: 'Could not delete the photo.',
+      uploadFailed: 'Upload failed',
+      couldNotUploadPhoto: 'Could not upload the photo.',
+      sendPoints: 'Send points',
+      sendPointsVipRequired: 'You need a VIP profile to send points.',
+      couldNotLoadPoints: 'Could not load your points balance.',
+      enterPositiveWhole: 'Enter a positive whole number.',
+      amountGreaterZero: 'Amount must be greater than zero.',
+      notEnoughPoints: 'You do not have enough points.',
+      userLeftRoom: 'This user has left the room.',
+      pointsSent: 'Points sent',
+      pointsSentBody: 'You sent {amount} points to {user}.',
+      couldNotSendPoints: 'Could not send the points.',
+      pointsReceived: 'Points received',
+      pointsReceivedBody: '{amount} points from {from}: "{note}"',
+      pointsReceivedBodyPlain: '{amount} points have been added to your balance from {from}.',
+    },
+  },
+}
