@@ -3,6 +3,8 @@ export default {
     common: {
       cancel: 'إلغاء',
       ok: 'موافق',
+      confirm: 'تأكيد',
+      send: 'إرسال',
     },
   },
 }

@@ -3,6 +3,8 @@ export default {
     common: {
       cancel: 'Cancel',
       ok: 'OK',
+      confirm: 'Confirm',
+      send: 'Send',
     },
   },
 }
