@@ -72,6 +72,8 @@ export function createRoomModeration(deps: ModerationDeps) {
     (state) => {
       if (state !== 'in-room') acks.forget()
     },
+    // Every departure counts, even one the room returns from within the same task.
+    { flush: 'sync' },
   )
 
   const dialogs = createStaffDialogs({
