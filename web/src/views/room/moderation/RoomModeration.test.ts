@@ -79,7 +79,7 @@ describe('the staff tool bar', () => {
   })
 
   it('the call button appears once the room has private calls', async () => {
-    roomFeatures.calls = { isCallActive: () => false, requestCall: vi.fn(async () => ({ ok: true })), setCallSoundPrefs: vi.fn(), leaveRoom: vi.fn() }
+    roomFeatures.calls = { isCallActive: () => false, requestCall: vi.fn(async () => ({ ok: true as const })), setCallSoundPrefs: vi.fn(), leaveRoom: vi.fn() }
     const { view } = await openRoom()
     expect(view.findAll('.staff-tool')).toHaveLength(7)
   })
