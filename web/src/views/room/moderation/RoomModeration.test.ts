@@ -88,9 +88,9 @@ describe('the staff tool bar', () => {
     const { view, io } = await openRoom()
     await row(view, 'omar').trigger('click')
     await view.find('.staff-tool--kick').trigger('click')
-    expect(view.find('.confirm-dialog__message').text()).toBe('Are you sure you want to kick \u2068Omar\u2069?')
+    expect(view.find('.confirm-dialog .moderation-dialog__message').text()).toBe('Are you sure you want to kick \u2068Omar\u2069?')
     expect(row(view, 'omar').classes()).toContain('selected')
-    await view.find('.confirm-dialog__confirm').trigger('click')
+    await view.find('.confirm-dialog .moderation-dialog__action').trigger('click')
     expect(io.payloads('chat:kick-request')).toEqual([{ targetClientId: 'omar' }])
     expect(view.find('.confirm-dialog').exists()).toBe(false)
   })
@@ -115,7 +115,7 @@ describe('the administration submenu', () => {
     expect(view.find('.mute-dialog__name').text()).toBe('Omar')
     await view.find('.mute-dialog input[name="mute-voice"]').setValue(false)
     await view.find('.mute-dialog__duration').setValue('1d')
-    await view.find('.mute-dialog__submit').trigger('click')
+    await view.find('.mute-dialog .moderation-dialog__action').trigger('click')
     expect(io.payloads('chat:mute-user-request')).toEqual([
       { targetClientId: 'omar', channels: { text: true, private: true, voice: false, webcam: true }, durationSec: 86400 },
     ])
@@ -163,7 +163,7 @@ describe('what the room hears', () => {
     expect(view.find('.chat-tab--private.active').exists()).toBe(true)
     await view.find('.staff-tool--broadcast').trigger('click')
     await view.find('.public-message-dialog__text').setValue('  Welcome!  ')
-    await view.find('.public-message-dialog__submit').trigger('click')
+    await view.find('.public-message-dialog .moderation-dialog__action').trigger('click')
     io.answer('chat:broadcast-request', { ok: true })
     await flushPromises()
     expect(io.payloads('chat:broadcast-request')).toEqual([{ content: 'Welcome!' }])
@@ -202,7 +202,7 @@ describe('the Me menu', () => {
     const item = view.findAll('.me-menu__list > .room-dropdown__item').find((i) => i.text().includes('Change password'))!
     await item.trigger('click')
     expect(view.find('.change-password-dialog').text()).toContain('Room code')
-    await view.find('.change-password-dialog__submit').trigger('click')
+    await view.find('.change-password-dialog .moderation-dialog__action').trigger('click')
     expect(view.find('.change-password-dialog__error').text()).toBe('Enter your room code.')
     expect(notifications.queue).toEqual([])
   })

@@ -15,34 +15,14 @@ import { createGateRequests } from './gateRequests'
 import { adminSubmenuItems, menuGates, toolBar, type MenuTarget } from './gates'
 import { listenToModerationEvents } from './moderationEvents'
 import type { Translate } from './muteTexts'
-import { createStaffActions } from './staffActions'
-import { createStaffDialogs } from './staffDialogs'
+import { createStaffActions, type ActionStore } from './staffActions'
+import { createStaffDialogs, type DialogStore } from './staffDialogs'
 import { createUserInfoDialog } from './userInfoDialog'
 
-export type ModerationStore = Pick<
-  RoomSession,
-  | 'state'
-  | 'you'
-  | 'room'
-  | 'voice'
-  | 'micSpeakerIds'
-  | 'micQueueIds'
-  | 'kick'
-  | 'banUser'
-  | 'muteUser'
-  | 'unmuteUser'
-  | 'clearChat'
-  | 'broadcastMessage'
-  | 'sendWarning'
-  | 'lowerHandFor'
-  | 'lowerAllHandsBut'
-  | 'giveMicTo'
-  | 'mergeSpeaker'
-  | 'takeFloor'
-  | 'setSpeakerTime'
-  | 'approveJoinRequest'
-  | 'rejectJoinRequest'
->
+/** What moderation reads of the room session store, and the actions it sends through. */
+export type ModerationStore = ActionStore &
+  DialogStore &
+  Pick<RoomSession, 'state' | 'you' | 'room' | 'voice' | 'micSpeakerIds' | 'micQueueIds' | 'approveJoinRequest' | 'rejectJoinRequest'>
 
 export interface ModerationDeps {
   store: ModerationStore
