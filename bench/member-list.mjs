@@ -4,8 +4,9 @@
 // status changes), in Debian's Chromium, against the service stand-in. The page is a production build. The
 // figures are the gaps between animation frames while the events flow, with a quiet period first for
 // comparison. Usage: node bench/member-list.mjs [seconds] [kinds] [lines] [--host]   (default 10 s, every kind
-// in the usual mix, an empty chat; kinds is a comma list of floor, presence, typing, mute, status to push only
-// those, in equal shares, or "all"; lines is how many members' messages the chat holds before measuring; --host
+// but moderation in the usual mix, an empty chat; kinds is a comma list of floor, presence, typing, mute,
+// status, moderation (staff mutes and floor moves, with their chat notices) to push only those, in equal
+// shares, or "all" for the usual mix; lines is how many members' messages the chat holds before measuring; --host
 // opens the room in a window of the built desktop host, on Xvfb, instead of Debian's Chromium)
 import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
@@ -125,8 +126,26 @@ try {
     () => push('chat:typing-user', { clientId: pick(present).clientId, typing: random() < 0.5 }),
     () => push('voice:mute-changed', { clientId: pick(present).clientId, muted: random() < 0.5 }),
     () => push('chat:user-prefs-updated', { clientId: pick(present).clientId, status: pick(STATUSES) }),
+    // moderation: staff mute or unmute a member by channel, or move the floor; each is a notice in the chat
+    () => {
+      const target = pick(present)
+      if (random() < 0.5) {
+        const mute = random() < 0.6
+        push('chat:user-mutes-updated', {
+          clientId: target.clientId,
+          action: mute ? 'mute' : 'unmute',
+          actorUsername: 'Hala',
+          targetUsername: target.username,
+          channels: { text: mute, voice: mute && random() < 0.5, private: false, webcam: mute && random() < 0.2 },
+          durationSec: mute ? pick([900, 3600, 5400, 86400, 0]) : 0,
+        })
+      } else {
+        const action = pick(['lower-hand', 'lower-all-but', 'take-floor', 'give-mic', 'merge-speaker', 'update-time', 'mic-expired'])
+        push('voice:floor-audit', { action, actorUsername: action === 'mic-expired' ? null : 'Hala', targetUsername: target.username, seconds: 120 })
+      }
+    },
   ]
-  const KINDS = ['floor', 'presence', 'typing', 'mute', 'status']
+  const KINDS = ['floor', 'presence', 'typing', 'mute', 'status', 'moderation']
   const kinds = args[1] && args[1] !== 'all' ? args[1] : null
   const chosen = kinds?.split(',').map((kind) => KINDS.indexOf(kind.trim()))
   if (chosen?.some((i) => i < 0)) throw new Error(`kinds are ${KINDS.join(', ')}`)
@@ -179,6 +198,7 @@ try {
   console.log(`quiet            frame gaps: ${fmt(quiet)}`)
   console.log(`${EVENTS_PER_SECOND} events/s (${sent} sent in ${SECONDS} s) frame gaps: ${fmt(loaded)}`)
   console.log(`worst frame: ${loaded.worst.toFixed(1)} ms; 95th percentile: ${loaded.p95.toFixed(1)} ms`)
+  console.log(`goal: 95th percentile within one frame at 60 Hz (17 ms): ${loaded.p95 <= 17 ? 'met' : 'missed'}`)
 } finally {
   if (pump) clearInterval(pump)
   await target?.close()

@@ -173,6 +173,12 @@ def g_star(c, w):
     return poly(star_pts(12, 12.6, 9.6, 4.2), fill=c, stroke=c, stroke_width=w * 0.4, stroke_linejoin="round")
 
 
+def g_phone(c, w):
+    return path("M6.6 3.2L9.4 3L11 7.6L9 9.2Q10.6 12.8 14.8 15L16.4 13L21 14.6L20.8 17.4Q20.4 20.6 17.2 20.6"
+                "Q10.6 20.2 6.2 15.8Q3.6 12.8 3.4 6.8Q3.4 3.6 6.6 3.2Z", fill=c, stroke=shade(c, -0.3) if c.startswith("#")
+                else c, stroke_width=w * 0.35, stroke_linejoin="round")
+
+
 def g_hand(c, w):
     return path("M7 13.8V6.4Q7 5 8.3 5T9.6 6.4V11.4V4Q9.6 2.6 10.9 2.6T12.2 4V11.4V4.6Q12.2 3.2 13.5 3.2T14.8 4.6V11.8"
                 "V7.4Q14.8 6 16.1 6T17.4 7.4V15Q17.4 21.4 12 21.4Q8.6 21.4 6.8 18.6L3.8 13.6Q3.2 12.2 4.4 11.8"
@@ -187,6 +193,7 @@ GLYPHS = {
     "volume": g_volume, "speaker": g_speaker, "broadcast": g_broadcast, "chat": g_chat, "clear_chat": g_clear_chat,
     "text": g_text, "dm": g_dm, "hammer": g_hammer, "rooms": g_rooms, "idcard": g_idcard, "chart": g_chart,
     "smile": g_smile, "gallery": g_gallery, "shield_check": g_shield_check, "star": g_star, "hand": g_hand,
+    "phone": g_phone,
 }
 
 
@@ -228,6 +235,21 @@ def admin_tile(glyph, colour, size=32):
     s.add(rect(0.5, 0.5, 31, 31, 7, fill=g, stroke="#2c3d66", stroke_width=1))
     s.add(rect(4, 27.6, 24, 1.6, 0.8, fill=colour, fill_opacity=0.55))
     s.add(group(GLYPHS[glyph](colour, 2), transform="translate(16 15) scale(0.8) translate(-12 -12)"))
+    return s.text()
+
+
+# ---------------------------------------------------------------- staff tool bar: coloured glyph on the bar's light face
+
+TOOLS = [("settings", "gear", "#475569"), ("user-info", "idcard", "#2563eb"), ("kick", "kick", "#ea580c"),
+         ("ban", "ban", "#dc2626"), ("clear", "clear_chat", "#0d9488"), ("broadcast", "broadcast", "#7c3aed"),
+         ("call", "phone", "#16a34a")]
+
+
+def tool_icon(glyph, colour, size=22):
+    s = Svg(size, size, 24, 24)
+    # A white halo keeps the glyph readable on the bar's grey gradient and when the disabled look greys it.
+    s.add(_place(GLYPHS[glyph]("#ffffff", 4.2), 0.9))
+    s.add(_place(GLYPHS[glyph](colour, 2.3), 0.9))
     return s.text()
 
 

@@ -61,6 +61,8 @@ def build(work):
         o.png("web/public/img/perm/%s.png" % name, art_icons.perm_badge(glyph, colour))
     for name, glyph, colour in art_icons.ADMIN:
         o.png("web/public/img/admneu/%s.png" % name, art_icons.admin_tile(glyph, colour))
+    for name, glyph, colour in art_icons.TOOLS:
+        o.png("web/public/img/tools/%s.png" % name, art_icons.tool_icon(glyph, colour))
     for name, glyph, size in art_icons.MUTES:
         o.png("web/public/img/mute_icons/%s.png" % name, art_icons.mute_icon(glyph, size))
     for name, text in sorted(art_icons.images().items()):

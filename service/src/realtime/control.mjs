@@ -6,7 +6,8 @@
 // Over HTTP it lives under /__control/realtime/ on the stand-in's own server, with the rules of the rest of the
 // control interface: loopback peer and loopback Host only, no CORS, and changes only with X-Korvex-Control: 1.
 //
-//   GET    /state              rooms with their members and floor, pending gated joins, open sockets
+//   GET    /state              rooms with their members and floor, pending gated joins, running mutes,
+//                              open sockets
 //   GET    /received           what clients sent (?since=seq&clientId=&event=); "connection" entries are
 //                              handshakes, with the auth as their payload
 //   DELETE /received           forget what was received

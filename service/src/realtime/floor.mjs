@@ -66,9 +66,14 @@ export class MicFloor {
     return changed
   }
 
+  /** The room's duplex limit, 1 to 5. */
+  maxSpeakers() {
+    return Math.min(5, Math.max(1, Math.trunc(Number(this.limits.maxSpeakers())) || 1))
+  }
+
   /** Fills free places from the queue and starts a new turn whenever the main speaker changed. */
   settle() {
-    const max = Math.min(5, Math.max(1, Math.trunc(Number(this.limits.maxSpeakers())) || 1))
+    const max = this.maxSpeakers()
     while (this.speakers.length < max && this.queue.length > 0) {
       const id = this.queue.shift()
       this.speakers.push(id)
@@ -84,12 +89,60 @@ export class MicFloor {
       this.durationSec = 0
       return
     }
+    this.startTurn(this.limits.durationFor(main))
+  }
+
+  /** Starts the main speaker's turn now, lasting `seconds` (0: no end). */
+  startTurn(seconds) {
+    if (this.timer) clearTimeout(this.timer)
+    this.timer = null
+    const main = this.main
     this.grantedAt = this.now()
-    this.durationSec = Math.max(0, Math.trunc(Number(this.limits.durationFor(main))) || 0)
+    this.durationSec = Math.max(0, Math.trunc(Number(seconds)) || 0)
     if (this.durationSec > 0) {
       this.timer = setTimeout(() => this.expire(main), this.durationSec * 1000)
       this.timer.unref?.()
     }
+  }
+
+  // --- what staff do to the floor ---
+
+  /** Lowers every raised hand but those of `keep`; true when any was lowered. */
+  lowerAllBut(keep) {
+    const before = this.queue.length
+    this.queue = this.queue.filter((id) => keep.includes(id))
+    return this.queue.length !== before
+  }
+
+  /** Puts `clientId` on the floor in place of every current speaker. */
+  giveTo(clientId) {
+    for (const id of this.speakers) {
+      delete this.producerIds[id]
+      delete this.meta[id]
+    }
+    this.queue = this.queue.filter((id) => id !== clientId)
+    this.speakers = [clientId]
+    this.meta[clientId] = { grantedAt: this.now() }
+    this.settle()
+  }
+
+  /** Adds a waiting member to the speakers while the duplex limit allows; false when it does not. */
+  merge(clientId) {
+    const max = this.maxSpeakers()
+    if (!this.queue.includes(clientId) || this.speakers.length === 0 || this.speakers.length >= max) return false
+    this.queue = this.queue.filter((id) => id !== clientId)
+    this.speakers.push(clientId)
+    this.meta[clientId] = { grantedAt: this.now() }
+    this.settle()
+    return true
+  }
+
+  /** A new turn length for a speaker: the main speaker's turn starts again with it. False for a non-speaker. */
+  setTurn(clientId, seconds) {
+    if (!this.speakers.includes(clientId)) return false
+    if (clientId === this.main) this.startTurn(seconds)
+    else this.meta[clientId] = { ...this.meta[clientId], durationSec: Math.max(0, Math.trunc(Number(seconds)) || 0) }
+    return true
   }
 
   expire(clientId) {

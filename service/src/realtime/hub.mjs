@@ -1,6 +1,7 @@
 // The rooms as the realtime protocol sees them: who is in which room, the join checks and the join gate, the
 // snapshot a joining client gets, rejoining after a dropped connection, the microphone floor, public and
-// private messages, typing, likes, settings updates and the lobby's occupancy feed.
+// private messages, typing, likes, settings updates and the lobby's occupancy feed. Staff actions are
+// moderation.mjs's.
 //
 // Membership is kept in the stand-in's shared `db.presence` list too, so the REST side sees the same people
 // (live users, name checks, lobby counts); presence records without a socket (seeded ones) show as members
@@ -12,6 +13,7 @@ import { PERMISSION_KEYS } from '../state/seed.mjs'
 import { MicFloor } from './floor.mjs'
 import { applySection, SECTIONS, turnSeconds } from './settings.mjs'
 import { createVipHandlers } from './vip.mjs'
+import { createModeration } from './moderation.mjs'
 import { createVoiceMedia } from '../media/index.mjs'
 
 const NO_MUTES = Object.freeze({ text: false, voice: false, private: false, webcam: false })
@@ -321,7 +323,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
         avatar: entrant.avatar,
         vip: vipDetails(entrant.vipId),
         muted: false,
-        mutes: { ...NO_MUTES },
+        mutes: moderation.mutesOnEntry(room.id, clientId),
         status: 'available',
         rejectPrivate: false,
         ip: socket.data.ip,
@@ -641,6 +643,8 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     ...media.handlers,
     ...vip.handlers,
   }
+  const moderation = createModeration({ nsp, store, members, memberOf, runtime, broadcastFloor, removedByStaff, roomKey, now })
+  Object.assign(handlers, moderation.handlers)
   for (const section of SECTIONS) {
     handlers[`room:${section}-update`] = (socket, p, ack) => updateSection(section, socket, p, ack)
   }
@@ -687,6 +691,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
         recentMessages: rt.recent.length,
       })),
       pendingJoinRequests: [...gate.values()].map((r) => ({ requestId: r.requestId, roomId: r.roomId, username: r.entrant.username })),
+      mutes: moderation.state(),
     }
   }
 
@@ -697,6 +702,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     const ids = new Set(members.keys())
     db().presence = presence().filter((p) => !ids.has(p.clientId))
     media.reset()
+    moderation.reset()
     for (const rt of rooms.values()) rt.floor.clear()
     members.clear()
     rooms.clear()

@@ -58,6 +58,14 @@ export interface RealtimeStandIn {
       recentMessages: number
     }>
     pendingJoinRequests: Array<{ requestId: string; roomId: number; username: string }>
+    /** Running mutes by staff: the channels muted now, and when each ends (null: no end). */
+    mutes: Array<{
+      roomId: number
+      clientId: string
+      username: string
+      channels: { text: boolean; voice: boolean; private: boolean; webcam: boolean }
+      until: Partial<Record<'text' | 'voice' | 'private' | 'webcam', string | null>>
+    }>
     sockets: Array<{ socketId: string; clientId: string; roomId: number | null; fingerprint: string | null; hasRoomToken: boolean }>
     refusingConnections: boolean
   }

@@ -7,6 +7,7 @@ export default {
       saving: 'جارٍ الحفظ…',
       send: 'إرسال',
       sending: 'جارٍ الإرسال…',
+      confirm: 'تأكيد',
     },
   },
 }

@@ -16,6 +16,7 @@ export default {
         eating: 'يأكل',
         sleeping: 'نائم',
       },
+      comingSoon: 'قريباً',
     },
   },
 }

@@ -7,6 +7,7 @@ export default {
       saving: 'Saving…',
       send: 'Send',
       sending: 'Sending…',
+      confirm: 'Confirm',
     },
   },
 }

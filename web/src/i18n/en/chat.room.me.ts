@@ -16,6 +16,7 @@ export default {
         eating: 'Eating',
         sleeping: 'Sleeping',
       },
+      comingSoon: 'Coming soon',
     },
   },
 }

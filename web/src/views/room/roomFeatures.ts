@@ -28,6 +28,8 @@ export interface RoomFeatures {
     hasPrivateConversation(clientId: string): boolean
     /** The dialog that says a member refuses private messages. */
     showPrivateRejected(name: string): void
+    /** Shows the public tab (after a public message of staff, for instance). */
+    showPublicTab(): void
     stopMedia(): void
   }
   /** The chat composer: its text field, typing announcement and voice-note recorder. */
@@ -46,8 +48,16 @@ export interface RoomFeatures {
     AdminSubmenu?: Component
     confirm(request: ConfirmRequest): void
     openChangePassword(): void
-    /** Clears the room's text for everyone (asking first); offered in the chat's message-area menu. */
-    clearTextForAll?(): void
+    /** Asks to clear the chat for everyone (confirmation first); the chat's message-area menu offers it. */
+    clearTextForAll(): void
+  }
+  /**
+   * The room management panel, shown as the body of the administration dialog that moderation opens. `open`
+   * runs each time the dialog opens: the panel starts on its general tab and loads what it shows.
+   */
+  adminPanel?: {
+    Body: Component
+    open(): void
   }
   profiles?: {
     openProfile(target: MemberRow): void

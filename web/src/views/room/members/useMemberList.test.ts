@@ -89,7 +89,7 @@ describe('menu items', () => {
     const requestCall = vi.fn().mockResolvedValue({ ok: false, error: { code: 'CALL_TARGET_BUSY', message: 'Busy.' } })
     const confirm = vi.fn()
     t.features.calls = { isCallActive: () => false, requestCall, setCallSoundPrefs: vi.fn(), leaveRoom: vi.fn() }
-    t.features.moderation = { confirm, openChangePassword: vi.fn() }
+    t.features.moderation = { confirm, openChangePassword: vi.fn(), clearTextForAll: vi.fn() }
     t.rightClick('other')
     t.list.callMenuTarget()
     expect(requestCall).not.toHaveBeenCalled()
@@ -105,7 +105,7 @@ describe('menu items', () => {
     const t = setup()
     const requestCall = vi.fn()
     t.features.calls = { isCallActive: () => true, requestCall, setCallSoundPrefs: vi.fn(), leaveRoom: vi.fn() }
-    t.features.moderation = { confirm: vi.fn(), openChangePassword: vi.fn() }
+    t.features.moderation = { confirm: vi.fn(), openChangePassword: vi.fn(), clearTextForAll: vi.fn() }
     t.rightClick('other')
     t.list.callMenuTarget()
     expect(requestCall).not.toHaveBeenCalled()
@@ -127,7 +127,13 @@ describe('menu items', () => {
 })
 
 describe('double click', () => {
-  const chat = () => ({ openPrivateChat: vi.fn(), hasPrivateConversation: () => false, showPrivateRejected: vi.fn(), stopMedia: vi.fn() })
+  const chat = () => ({
+    openPrivateChat: vi.fn(),
+    hasPrivateConversation: () => false,
+    showPrivateRejected: vi.fn(),
+    showPublicTab: vi.fn(),
+    stopMedia: vi.fn(),
+  })
 
   it.each([
     ['the own row does nothing', member('me'), 'me', null, false],

@@ -1,0 +1,10 @@
+export default {
+  room: {
+    admin: {
+      title: 'إدارة الغرفة',
+      sidebar: {
+        roomSettings: 'إعدادات الغرفة',
+      },
+    },
+  },
+}

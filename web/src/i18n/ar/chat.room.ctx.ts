@@ -1,0 +1,25 @@
+export default {
+  room: {
+    ctx: {
+      banUser: 'حظر',
+      muteUser: 'كتم',
+      unmuteUser: 'إلغاء الكتم',
+      kickout: 'طرد',
+      updateMicTime: 'تحديث وقت المايك',
+      unlimitedMicTime: 'وقت مفتوح على المايك',
+      lowerHand: 'إنزال اليد',
+      lowerAllHandsButMe: 'إنزال كل الأيدي عدا يدي',
+      lowerAllHandsButSelected: 'إنزال كل الأيدي عدا هذا المستخدم',
+      giveMicToSelected: 'إعطاء المايك',
+      mergeSpeaker: 'ضم إلى التحدث المزدوج',
+      sendWarning: 'إرسال تحذير',
+      clearTextChat: 'مسح الدردشة النصية',
+      sendVote: 'إرسال تصويت',
+      getUserInfo: 'معلومات المستخدم',
+      broadcastMessage: 'رسالة عامة',
+      manage: 'الإدارة',
+      copySelection: 'نسخ المحدد',
+      copy: 'نسخ',
+    },
+  },
+}

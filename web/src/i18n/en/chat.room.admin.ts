@@ -1,0 +1,10 @@
+export default {
+  room: {
+    admin: {
+      title: 'Room administration',
+      sidebar: {
+        roomSettings: 'Room settings',
+      },
+    },
+  },
+}

@@ -1,0 +1,25 @@
+export default {
+  room: {
+    ctx: {
+      banUser: 'Ban',
+      muteUser: 'Mute',
+      unmuteUser: 'Unmute',
+      kickout: 'Kick out',
+      updateMicTime: 'Update mic time',
+      unlimitedMicTime: 'Unlimited mic time',
+      lowerHand: 'Lower hand',
+      lowerAllHandsButMe: 'Lower all hands but mine',
+      lowerAllHandsButSelected: 'Lower all hands but this user',
+      giveMicToSelected: 'Give the mic',
+      mergeSpeaker: 'Merge into duplex talk',
+      sendWarning: 'Send warning',
+      clearTextChat: 'Clear text chat',
+      sendVote: 'Send vote',
+      getUserInfo: 'User information',
+      broadcastMessage: 'Public message',
+      manage: 'Manage',
+      copySelection: 'Copy selection',
+      copy: 'Copy',
+    },
+  },
+}
