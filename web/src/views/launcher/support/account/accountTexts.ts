@@ -20,11 +20,16 @@ export const isolateText = (text: string) => `\u2068${text}\u2069`
 
 const trimmed = (value: unknown) => (typeof value === 'string' ? value.trim() : '')
 
-/** "Your account has been suspended." with the reason on the next line, or the text asking to contact support. */
-export function suspendedText(reason: unknown, separator = '\n'): string {
+/**
+ * "Your account has been suspended." with the reason after the separator; without a reason, the text asking
+ * to contact support (or, `plainWithoutReason`, the sentence alone).
+ */
+export function suspendedText(reason: unknown, separator = '\n', plainWithoutReason = false): string {
   const why = trimmed(reason)
-  return why
-    ? `${translateOr('chat.support.login.errorSuspended', 'Your account has been suspended.')}${separator}${isolateText(why)}`
+  const suspended = translateOr('chat.support.login.errorSuspended', 'Your account has been suspended.')
+  if (why) return `${suspended}${separator}${isolateText(why)}`
+  return plainWithoutReason
+    ? suspended
     : translateOr('chat.support.login.errorSuspendedNoReason', 'Your account has been suspended. Please contact support.')
 }
 

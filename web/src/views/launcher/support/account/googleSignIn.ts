@@ -29,7 +29,7 @@ const failedText = () => translateOr('chat.support.login.googleFailed', 'Google 
 /** What the form shows for a failed sign-in: the service's refusal, else the error's own message. */
 export function googleFailureText(error: unknown): string {
   const failure = failureOf(error)
-  if (failure.code === 'ACCOUNT_SUSPENDED') return suspendedText(failure.reason)
+  if (failure.code === 'ACCOUNT_SUSPENDED') return suspendedText(failure.reason, '\n', true)
   if (failure.code === 'OAUTH_EMAIL_NOT_VERIFIED') {
     return translateOr('chat.support.login.googleEmailNotVerified', 'Your Google email is not verified.')
   }
