@@ -7,30 +7,11 @@ import assert from 'node:assert/strict'
 import { chmodSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { randomBytes } from 'node:crypto'
 import { join } from 'node:path'
-import { launchHost, makeHome, startDisplay, waitFor } from './harness.mjs'
+import { click, fill, launchHost, makeHome, present, startDisplay, waitFor } from './harness.mjs'
 import { startStandIn } from '../browser/launcher-env.mjs'
 
 const SERVICE_PORT = Number(process.env.KORVEX_TEST_SERVICE_PORT ?? 8787)
 
-// Playwright's own clicks need an API that Chromium 102 lacks, so the page is driven through the DOM.
-const click = (page, selector) =>
-  page.evaluate((s) => {
-    const el = document.querySelector(s)
-    if (!el) throw new Error(`nothing matches ${s}`)
-    el.click()
-  }, selector)
-
-const fill = (page, selector, value) =>
-  page.evaluate(
-    ([s, v]) => {
-      const el = document.querySelector(s)
-      el.value = v
-      el.dispatchEvent(new Event('input', { bubbles: true }))
-    },
-    [selector, value],
-  )
-
-const present = (page, selector) => page.evaluate((s) => !!document.querySelector(s), selector)
 const textOf = (page, selector) => page.evaluate((s) => document.querySelector(s)?.textContent.trim() ?? null, selector)
 
 /** The notice on screen as [title, message], dismissed. */

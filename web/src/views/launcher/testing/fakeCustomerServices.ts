@@ -1,8 +1,14 @@
 // A stand-in for the customer account's REST calls: each answers what the test scripted (a body, a refusal
-// with the service's error body, or a request that never got an answer), and every call is recorded.
+// with the service's error body, or a request that never got an answer), and every call is recorded; and the
+// account built over them that the account tests start from.
 import { shallowReactive } from 'vue'
+import { i18n } from '@/shell/locale'
+import { notifications, notify } from '@/shell/useNotifications'
+import { createCustomerAccount } from '../support/account/customerStore'
 import type { CustomerServices } from '../support/account/customerServices'
 import type { CustomerFeatures } from '../support/customerFeatures'
+import { createSavedAccountList } from '../vault/savedAccountLogins'
+import { memoryVault } from './memoryVault'
 
 type Name = keyof CustomerServices
 type Reply = { body: unknown } | { fail: Record<string, unknown> } | 'network' | (() => Promise<unknown>)
@@ -56,3 +62,43 @@ export const noCustomerFeatures = (): CustomerFeatures =>
 
 /** The last item of a list. */
 export const last = <T>(list: readonly T[]): T | undefined => list[list.length - 1]
+
+/**
+ * A customer account over scripted services and an in-memory vault, as each account test starts from:
+ * English texts, empty storage and no notices.
+ */
+export function customerAccountFixture(
+  script: FakeCustomerScript = {},
+  { vault = {}, features = noCustomerFeatures(), copyText }: AccountFixtureOptions = {},
+) {
+  const fake = fakeCustomerServices(script)
+  const store = memoryVault(vault)
+  const account = createCustomerAccount({
+    services: fake.services,
+    savedLogins: createSavedAccountList('customerSavedLogins', store.vault),
+    features,
+    copyText,
+  })
+  return { account, fake, store }
+}
+
+export interface AccountFixtureOptions {
+  vault?: Record<string, unknown>
+  features?: CustomerFeatures
+  copyText?: (text: string) => boolean
+}
+
+/** Resets what the account tests share: storage, notices and the interface language (English while testing). */
+export function resetAccountWorld(locale: 'en' | 'ar' = 'en'): void {
+  localStorage.clear()
+  notify.clear()
+  i18n.global.locale.value = locale
+}
+
+/** The notices queued, as [type, title, message]. */
+export const queuedNotices = () => notifications.queue.map(({ type, title, message }) => [type, title, message])
+
+/** Lets scripted answers (settled promises) run through their chains; works under fake timers too. */
+export async function settle(): Promise<void> {
+  for (let i = 0; i < 20; i++) await Promise.resolve()
+}

@@ -2,35 +2,30 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { shallowReactive } from 'vue'
 import { SESSION_CLEARED_EVENT } from '@/api/authSession'
 import { i18n } from '@/shell/locale'
-import { notifications, notify } from '@/shell/useNotifications'
-import { fakeCustomerServices, last, ok, refused, type FakeCustomerScript } from '../../testing/fakeCustomerServices'
-import { memoryVault } from '../../testing/memoryVault'
-import { createSavedAccountList, type SavedAccountLogin } from '../../vault/savedAccountLogins'
+import { notify } from '@/shell/useNotifications'
+import {
+  customerAccountFixture,
+  last,
+  ok,
+  queuedNotices as notices,
+  refused,
+  resetAccountWorld,
+  settle,
+  type FakeCustomerScript,
+} from '../../testing/fakeCustomerServices'
+import type { SavedAccountLogin } from '../../vault/savedAccountLogins'
 import type { CustomerFeatures } from '../customerFeatures'
 import { buildCustomerData, formatLastLogin } from './customerData'
-import { createCustomerAccount } from './customerStore'
 
-beforeEach(() => {
-  localStorage.clear()
-  notify.clear()
-  i18n.global.locale.value = 'en'
-})
+beforeEach(() => resetAccountWorld())
 afterEach(() => {
   vi.useRealTimers()
   i18n.global.locale.value = 'ar'
 })
 
-/** Lets the scripted answers (already settled promises) run through their chains; works under fake timers. */
-const settle = async () => {
-  for (let i = 0; i < 20; i++) await Promise.resolve()
-}
-const notices = () => notifications.queue.map(({ type, title, message }) => [type, title, message])
 const stored = () => ({ ...localStorage })
 
-function setup(script: FakeCustomerScript = {}, vaultRecords: Record<string, unknown> = {}) {
-  const fake = fakeCustomerServices(script)
-  const store = memoryVault(vaultRecords)
-  const saved = createSavedAccountList('customerSavedLogins', store.vault)
+function setup(script: FakeCustomerScript = {}, vault: Record<string, unknown> = {}) {
   const ran: string[] = []
   const features: CustomerFeatures = shallowReactive({
     tabs: shallowReactive({ 'points-history': { panel: async () => ({}), load: () => ran.push('points tab') } }),
@@ -44,9 +39,8 @@ function setup(script: FakeCustomerScript = {}, vaultRecords: Record<string, unk
     overlays: [],
   })
   const copied: string[] = []
-  const account = createCustomerAccount({
-    services: fake.services,
-    savedLogins: saved,
+  const { account, fake, store } = customerAccountFixture(script, {
+    vault,
     features,
     copyText: (text) => (copied.push(text), true),
   })
@@ -56,7 +50,7 @@ function setup(script: FakeCustomerScript = {}, vaultRecords: Record<string, unk
     await account.handleCustomerServiceLogin()
     await settle()
   }
-  return { account, fake, store, saved, ran, copied, signIn }
+  return { account, fake, store, ran, copied, signIn }
 }
 
 describe('login', () => {

@@ -1,17 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { i18n } from '@/shell/locale'
-import { notifications, notify } from '@/shell/useNotifications'
-import { fakeCustomerServices, noCustomerFeatures, ok, refused, type FakeCustomerScript } from '../../testing/fakeCustomerServices'
-import { memoryVault } from '../../testing/memoryVault'
-import { createSavedAccountList } from '../../vault/savedAccountLogins'
-import { createCustomerAccount } from './customerStore'
+import { notifications } from '@/shell/useNotifications'
+import { customerAccountFixture, ok, refused, resetAccountWorld, type FakeCustomerScript } from '../../testing/fakeCustomerServices'
 import { createGoogleSignIn } from './googleSignIn'
 
-beforeEach(() => {
-  localStorage.clear()
-  notify.clear()
-  i18n.global.locale.value = 'en'
-})
+beforeEach(() => resetAccountWorld())
 afterEach(() => {
   i18n.global.locale.value = 'ar'
 })
@@ -23,13 +16,7 @@ function setup({ desktop = true, host = async () => CALLBACK, script = {} }: {
   host?: (clientId: string) => Promise<typeof CALLBACK>
   script?: FakeCustomerScript
 } = {}) {
-  const fake = fakeCustomerServices(script)
-  const store = memoryVault()
-  const account = createCustomerAccount({
-    services: fake.services,
-    savedLogins: createSavedAccountList('customerSavedLogins', store.vault),
-    features: noCustomerFeatures(),
-  })
+  const { account, fake, store } = customerAccountFixture(script)
   const asked: string[] = []
   const google = createGoogleSignIn(account, {
     isDesktopHost: () => desktop,

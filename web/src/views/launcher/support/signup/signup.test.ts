@@ -1,36 +1,27 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { i18n } from '@/shell/locale'
-import { notifications, notify } from '@/shell/useNotifications'
-import { fakeCustomerServices, last, noCustomerFeatures, ok, refused, type FakeCustomerScript } from '../../testing/fakeCustomerServices'
-import { memoryVault } from '../../testing/memoryVault'
-import { createSavedAccountList } from '../../vault/savedAccountLogins'
-import { createCustomerAccount } from '../account/customerStore'
+import {
+  customerAccountFixture,
+  last,
+  ok,
+  queuedNotices as notices,
+  refused,
+  resetAccountWorld,
+  settle,
+  type FakeCustomerScript,
+} from '../../testing/fakeCustomerServices'
 import { normalizePhoneDigits, PHONE_DIAL_CODES, phoneCountryOptions } from './phoneDialCodes'
 import { createSignup } from './signupStore'
 import { checkSignup, codeFromInput, countdownLabel, type SignupFields } from './signupRules'
 
-beforeEach(() => {
-  localStorage.clear()
-  notify.clear()
-  i18n.global.locale.value = 'en'
-})
+beforeEach(() => resetAccountWorld())
 afterEach(() => {
   vi.useRealTimers()
   i18n.global.locale.value = 'ar'
 })
 
-const settle = async () => {
-  for (let i = 0; i < 20; i++) await Promise.resolve()
-}
-const notices = () => notifications.queue.map(({ type, title, message }) => [type, title, message])
-
 function setup(script: FakeCustomerScript = {}) {
-  const fake = fakeCustomerServices(script)
-  const account = createCustomerAccount({
-    services: fake.services,
-    savedLogins: createSavedAccountList('customerSavedLogins', memoryVault().vault),
-    features: noCustomerFeatures(),
-  })
+  const { account, fake } = customerAccountFixture(script)
   const signup = createSignup({ account, services: fake.services, locale: () => 'en' })
   return { fake, account, signup }
 }
