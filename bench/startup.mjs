@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // Cold start to first paint and resident memory (PSS of the whole process tree) of the host showing the
 // launcher, side by side with Debian's Chromium in --app mode loading the same bundle. Prints medians and
-// the ratios host / Chromium. Usage: node bench/startup.mjs [runs]   (needs ./scripts/build.sh first)
+// the ratios host / Chromium, and when the host's launcher opened its vault (it waits for the lobby's first
+// lists, so the key derivation never delays them). Usage: node bench/startup.mjs [runs]   (needs
+// ./scripts/build.sh first)
 import { spawn } from 'node:child_process'
 import { readFileSync, readdirSync, mkdtempSync, rmSync, existsSync, statSync } from 'node:fs'
 import { createServer } from 'node:http'
@@ -73,7 +75,22 @@ async function firstPaintEpoch(cdpUrl, matchUrl) {
         .catch(() => null),
     { timeout: 20000, what: 'first paint' },
   )
-  return { browser, epoch }
+  return { browser, page, epoch }
+}
+
+/** The launcher's vault opening: its start after the page's time origin and its length, both in ms. */
+async function vaultOpening(page) {
+  const entry = await waitFor(
+    () =>
+      page
+        .evaluate(() => {
+          const e = performance.getEntriesByName('korvex:vault-open')[0]
+          return e ? { startMs: e.startTime, durationMs: e.duration } : null
+        })
+        .catch(() => null),
+    { timeout: 20000, what: 'the vault to open' },
+  ).catch(() => null)
+  return entry ?? { startMs: NaN, durationMs: NaN }
 }
 
 async function waitForPort(port) {
@@ -91,9 +108,10 @@ async function waitForPort(port) {
 
 async function measure(launch) {
   const { child, cdpUrl, matchUrl, cleanup } = await launch()
-  const { browser, epoch } = await firstPaintEpoch(cdpUrl, matchUrl)
+  const { browser, page, epoch } = await firstPaintEpoch(cdpUrl, matchUrl)
   const startMs = epoch - child.spawnedAt
   await sleep(SETTLE_MS)
+  const vault = await vaultOpening(page)
   const pss = pssKiB(child.pid)
   await browser.close().catch(() => {})
   const pids = tree(child.pid)
@@ -103,7 +121,7 @@ async function measure(launch) {
   )
   await sleep(200)
   cleanup()
-  return { startMs, pssMiB: pss / 1024 }
+  return { startMs, pssMiB: pss / 1024, vaultStartMs: vault.startMs, vaultMs: vault.durationMs }
 }
 
 function serveDist() {
@@ -121,6 +139,12 @@ function serveDist() {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
 
+// The launcher's lobby asks the service for its lists; the stand-in answers them as the real service would.
+const { startStandIn } = await import(join(root, 'web/tests/browser/launcher-env.mjs'))
+const standIn = await startStandIn({ port: 8787 }).catch((e) => {
+  console.log(`(no stand-in on 8787: ${e.message}; the lobby's lists fail and the vault opens after the wait)`)
+  return null
+})
 const display = await startDisplay()
 const server = await serveDist()
 const appUrl = `http://127.0.0.1:${server.address().port}/`
@@ -160,12 +184,25 @@ for (let i = 0; i < runs; i++) {
 }
 server.close()
 await display.stop()
+await standIn?.close()
 
 const summary = Object.fromEntries(
-  Object.entries(results).map(([k, v]) => [k, { startMs: median(v.map((r) => r.startMs)), pssMiB: median(v.map((r) => r.pssMiB)) }]),
+  Object.entries(results).map(([k, v]) => [
+    k,
+    {
+      startMs: median(v.map((r) => r.startMs)),
+      pssMiB: median(v.map((r) => r.pssMiB)),
+      vaultStartMs: median(v.map((r) => r.vaultStartMs)),
+      vaultMs: median(v.map((r) => r.vaultMs)),
+    },
+  ]),
 )
 console.log(`runs: ${runs} each, medians; first paint of the launcher page; PSS of the process tree after ${SETTLE_MS} ms`)
 console.log('                      start → first paint    PSS')
 console.log(`Korvex host           ${summary.host.startMs.toFixed(0).padStart(8)} ms        ${summary.host.pssMiB.toFixed(1).padStart(7)} MiB`)
 console.log(`Chromium --app        ${summary.chromium.startMs.toFixed(0).padStart(8)} ms        ${summary.chromium.pssMiB.toFixed(1).padStart(7)} MiB`)
 console.log(`ratio host/chromium   ${(summary.host.startMs / summary.chromium.startMs).toFixed(2).padStart(8)}           ${(summary.host.pssMiB / summary.chromium.pssMiB).toFixed(2).padStart(7)}`)
+console.log(
+  `vault (host)          opening starts ${summary.host.vaultStartMs.toFixed(0)} ms after navigation, takes ${summary.host.vaultMs.toFixed(0)} ms` +
+    '   (goal: starts after the lobby has painted; first paint must not regress)',
+)

@@ -114,6 +114,20 @@ describe('customer accounts', () => {
     const resend = await api('POST', '/profiles/resend-code', { body: { email: 'mays@example.com', locale: 'en' } })
     assert.equal(resend.body.code, 'NO_PENDING')
   })
+
+  test('Google sign-in reads the code: unverified, a chosen address, or the seeded Google customer', async () => {
+    const google = (code, redirectUri = 'http://127.0.0.1:54545/callback') =>
+      api('POST', '/profiles/auth/google/sign-in', { body: { code, redirectUri } })
+    assert.deepEqual((await google('unverified')).body.code, 'OAUTH_EMAIL_NOT_VERIFIED')
+    assert.equal((await google('4/0Ab-xyz', 'http://localhost/other')).body.code, 'INVALID_REDIRECT')
+    const seeded = await google('4/0Ab-xyz')
+    assert.deepEqual([seeded.body.email, seeded.body.is_google_account, seeded.body.isNewAccount], ['lina.g@gmail.com', true, false])
+    const first = await google('email:new.g@gmail.com')
+    assert.deepEqual([first.body.email, first.body.isNewAccount, typeof first.body.token], ['new.g@gmail.com', true, 'string'])
+    assert.equal((await google('email:new.g@gmail.com')).body.isNewAccount, false)
+    const suspended = await google('email:bassam@example.com')
+    assert.deepEqual([suspended.status, suspended.body.code, suspended.body.reason], [403, 'ACCOUNT_SUSPENDED', 'Repeated abuse reports from room staff.'])
+  })
 })
 
 describe('room logins', () => {

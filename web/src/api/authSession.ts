@@ -13,6 +13,8 @@ export const STORAGE_KEYS = {
   customerId: 'customerId',
   customerServiceLoggedIn: 'customerServiceLoggedIn',
   customerEmail: 'customerEmail',
+  /** "1" while the customer's login is remembered in the vault; survives sign-out. */
+  customerRememberMe: 'customerRememberMe',
   rootSessionToken: 'rootSessionToken',
   roomAuthToken: 'roomAuthToken',
   rootId: 'rootId',

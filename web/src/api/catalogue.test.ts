@@ -613,6 +613,12 @@ const rows: Record<string, Row> = {
     path: '/api/profiles/resend-code',
     body: { email: 'mays@example.com', locale: 'en' },
   },
+  'ProfileService.googleSignIn': {
+    call: (s) => s.ProfileService.googleSignIn('email:lina.g@gmail.com', 'http://127.0.0.1:54545/callback'),
+    method: 'POST',
+    path: '/api/profiles/auth/google/sign-in',
+    body: { code: 'email:lina.g@gmail.com', redirectUri: 'http://127.0.0.1:54545/callback' },
+  },
 
   'TicketService.getTicketById': { call: (s) => s.TicketService.getTicketById(101), method: 'GET', path: '/api/tickets/101' },
   'TicketService.getTicketsByUserId': { call: (s) => s.TicketService.getTicketsByUserId(1), method: 'GET', path: '/api/tickets/user/1' },
@@ -756,10 +762,10 @@ const rows: Record<string, Row> = {
 }
 
 describe('service catalogue', () => {
-  it('has 13 service objects with 112 methods, every one of them in the table', () => {
+  it('has 13 service objects with 113 methods, every one of them in the table', () => {
     const methods = Object.entries(s).flatMap(([name, object]) => Object.keys(object).map((m) => `${name}.${m}`))
     expect(Object.keys(s)).toHaveLength(13)
-    expect(methods).toHaveLength(112)
+    expect(methods).toHaveLength(113)
     const covered = new Set(Object.keys(rows).map((key) => key.split(' (')[0]))
     expect([...covered].sort()).toEqual([...methods].sort())
   })

@@ -2,3 +2,13 @@
 
 /** The service's HTTPS origin (REST, realtime socket, update feed); set at build time. */
 export const SERVICE_ORIGIN: string = import.meta.env.VITE_SERVICE_ORIGIN || 'http://127.0.0.1:8787'
+
+/**
+ * The Google OAuth client id the desktop host's sign-in asks Google's consent for; a build setting. A build
+ * against the local stand-in (no service origin set) gets the stand-in's own id, which the stand-in accepts
+ * and real Google does not know; a build for the real service without the setting has none, and the host
+ * then refuses the sign-in.
+ */
+const STAND_IN_GOOGLE_CLIENT_ID = '0000000000000-korvexlocalstandin00000000000000.apps.googleusercontent.com'
+export const GOOGLE_CLIENT_ID: string =
+  import.meta.env.VITE_GOOGLE_CLIENT_ID || (import.meta.env.VITE_SERVICE_ORIGIN ? '' : STAND_IN_GOOGLE_CLIENT_ID)

@@ -226,6 +226,25 @@ export interface VaultStore {
   save(): Promise<void>
 }
 
+/** Deletes the vault's snapshot file (never its salt); true when no snapshot is left, false when it stays. */
+export function resetStrongholdVault(): Promise<boolean> {
+  return invoke<boolean>('reset_stronghold_vault')
+}
+
+/** What the host's Google sign-in hands back: the authorisation code and the redirect it was issued for. */
+export interface SignInResult {
+  code: string
+  redirect_uri: string
+}
+
+/**
+ * Runs Google's consent in the system browser and waits for its redirect on the host's loopback address.
+ * Rejects with the host's error text (a plain string), for example when the deadline passes.
+ */
+export function googleOAuthSignIn(clientId: string): Promise<SignInResult> {
+  return invoke<SignInResult>('google_oauth_sign_in', { clientId })
+}
+
 export const vault = {
   /**
    * Opens the snapshot (created empty in memory when the file does not exist) with the password, then loads

@@ -233,3 +233,27 @@ export function stopHostsFor(home) {
     }
   }
 }
+
+// Playwright's own clicks and fills need an API that Chromium 102 lacks, so pages in the host are driven
+// through the DOM.
+
+/** Clicks the first element matching the selector; throws when there is none. */
+export const click = (page, selector) =>
+  page.evaluate((s) => {
+    const el = document.querySelector(s)
+    if (!el) throw new Error(`nothing matches ${s}`)
+    el.click()
+  }, selector)
+
+/** Sets a field's value and lets the page hear the input. */
+export const fill = (page, selector, value) =>
+  page.evaluate(
+    ([s, v]) => {
+      const el = document.querySelector(s)
+      el.value = v
+      el.dispatchEvent(new Event('input', { bubbles: true }))
+    },
+    [selector, value],
+  )
+
+export const present = (page, selector) => page.evaluate((s) => !!document.querySelector(s), selector)

@@ -4,7 +4,7 @@
 // started there; set KORVEX_TEST_SERVICE_PORT when the host was built for another port.
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launchHost, makeHome, startDisplay, waitFor } from './harness.mjs'
+import { click, fill, launchHost, makeHome, present, startDisplay, waitFor } from './harness.mjs'
 import { startStandIn } from '../browser/launcher-env.mjs'
 
 const SERVICE_PORT = Number(process.env.KORVEX_TEST_SERVICE_PORT ?? 8787)
@@ -13,26 +13,6 @@ const decodeRoomUrl = (search) => {
   const raw = search.slice(1).split('&').find((part) => part.startsWith('p='))
   return JSON.parse(Buffer.from(decodeURIComponent(raw.slice(2)), 'base64').toString('utf8'))
 }
-
-// Playwright's own clicks need an API that Chromium 102 lacks, so the page is driven through the DOM.
-const click = (page, selector) =>
-  page.evaluate((s) => {
-    const el = document.querySelector(s)
-    if (!el) throw new Error(`nothing matches ${s}`)
-    el.click()
-  }, selector)
-
-const fill = (page, selector, value) =>
-  page.evaluate(
-    ([s, v]) => {
-      const el = document.querySelector(s)
-      el.value = v
-      el.dispatchEvent(new Event('input', { bubbles: true }))
-    },
-    [selector, value],
-  )
-
-const present = (page, selector) => page.evaluate((s) => !!document.querySelector(s), selector)
 
 async function login(page, { countryId, roomId, type = 'guest', username, namePassword, avatar }) {
   await click(page, `.country-item[data-country-id="${countryId}"]`)

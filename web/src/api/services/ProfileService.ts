@@ -30,4 +30,7 @@ export const ProfileService = {
   verifyEmailCode: async (email: string, code: string) => api.post('/profiles/verify-email', { email, code }),
   resendVerificationCode: async (email: string, locale: string) =>
     api.post('/profiles/resend-code', { email, locale }),
+  /** Hands the service the code of the host's Google sign-in and the redirect it was issued for. */
+  googleSignIn: async (code: string, redirectUri: string) =>
+    api.post('/profiles/auth/google/sign-in', { code, redirectUri }),
 } satisfies Record<string, (...args: never[]) => Promise<AxiosResponse>>

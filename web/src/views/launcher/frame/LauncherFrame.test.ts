@@ -5,7 +5,7 @@ import { installFakeHost, removeFakeHost } from '@/shell/testing/fakeHost'
 import { DRAG_REGION_ATTRIBUTE } from '@/shell/host'
 import LauncherNavBar from './LauncherNavBar.vue'
 import LauncherTitleBar from './LauncherTitleBar.vue'
-import { shownTabs, tabs, type LauncherTabId } from './launcherTabs'
+import { LATER_TAB_PANELS, shownTabs, tabs, type LauncherTabId } from './launcherTabs'
 
 afterEach(() => removeFakeHost())
 
@@ -46,7 +46,17 @@ describe('the navigation bar', () => {
       ['support', 'chat.tabs.support'],
     ])
     i18n.global.locale.value = 'en'
-    expect(mountNav('rooms').findAll('.nav-tab').map((t) => t.text())).toEqual(['Rooms', 'Favourite'])
+    // The lobby's two, then each later tab once its panel is registered, in the bar's order.
+    const landed = tabs.filter((t) => t.id === 'rooms' || t.id === 'favorites' || t.id in LATER_TAB_PANELS)
+    expect(landed.map((t) => t.id)).toContain('support')
+    const labels: Record<string, string> = {
+      rooms: 'Rooms',
+      favorites: 'Favourite',
+      celebrities: 'Famous',
+      root: 'Root',
+      support: 'Customer Service',
+    }
+    expect(mountNav('rooms').findAll('.nav-tab').map((t) => t.text())).toEqual(landed.map((t) => labels[t.id]))
     i18n.global.locale.value = 'ar'
   })
 

@@ -27,7 +27,9 @@ export const searchableTabs: readonly LauncherTabId[] = Object.freeze(['rooms', 
  * Hook: the panels of the later features' tabs, each loaded the first time its tab opens. A feature adds its
  * entry here when it lands, for example `support: () => import('../support/SupportPanel.vue')`.
  */
-export const LATER_TAB_PANELS: Partial<Record<Exclude<LauncherTabId, 'rooms' | 'favorites'>, () => Promise<Component>>> = {}
+export const LATER_TAB_PANELS: Partial<Record<Exclude<LauncherTabId, 'rooms' | 'favorites'>, () => Promise<Component>>> = {
+  support: () => import('../support/SupportPanel.vue'),
+}
 
 /** The panel components of the later tabs that exist. */
 export const laterTabPanels: Partial<Record<LauncherTabId, Component>> = Object.fromEntries(

@@ -1,0 +1,7 @@
+export default {
+  support: {
+    common: {
+      view: 'عرض',
+    },
+  },
+}

@@ -1,0 +1,26 @@
+export default {
+  support: {
+    home: {
+      welcome: 'أهلاً',
+      pointsSystem: '،',
+      earningIdLabel: 'معرّف الأرباح الخاص بك:',
+      copy: 'نسخ',
+      copyAlert: 'تم نسخ معرّف الأرباح إلى الحافظة!',
+      buyPoints: 'شراء نقاط',
+      withdrawPoints: 'سحب النقاط',
+      signOut: 'تسجيل الخروج',
+      totalPoints: 'إجمالي النقاط',
+      pointsSuffix: 'رصيد النقاط',
+      lastTransaction: 'آخر معاملة',
+      email: 'البريد الإلكتروني',
+      accountType: 'حالة الحساب',
+      verifiedYes: 'موثّق',
+      verifiedNo: 'غير موثّق بعد',
+      openTickets: 'التذاكر المفتوحة',
+      servicesPurchased: 'الخدمات المشتراة',
+      pointsUsed: 'النقاط المستخدمة',
+      accountCreated: 'تاريخ إنشاء الحساب',
+      lastLogin: 'آخر تسجيل دخول',
+    },
+  },
+}

@@ -1,0 +1,26 @@
+export default {
+  support: {
+    home: {
+      welcome: 'Welcome',
+      pointsSystem: ',',
+      earningIdLabel: 'Your Earning ID is:',
+      copy: 'Copy',
+      copyAlert: 'Earning ID copied to clipboard!',
+      buyPoints: 'Buy Points',
+      withdrawPoints: 'Withdraw Points',
+      signOut: 'Sign Out',
+      totalPoints: 'Total Points',
+      pointsSuffix: 'points',
+      lastTransaction: 'Last Transaction',
+      email: 'Email',
+      accountType: 'Account Status',
+      verifiedYes: 'Verified',
+      verifiedNo: 'Not Verified Yet',
+      openTickets: 'Open Tickets',
+      servicesPurchased: 'Services Purchased',
+      pointsUsed: 'Points Used',
+      accountCreated: 'Account Created',
+      lastLogin: 'Last Login',
+    },
+  },
+}

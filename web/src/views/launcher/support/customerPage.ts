@@ -1,0 +1,29 @@
+// The customer account's part of the launcher page: the session restored while the page is set up, the login
+// form filled from the remembered logins once the vault has been read, the loads on entering the Customer
+// Service tab, and the session-cleared listener from mount to teardown.
+import { watch } from 'vue'
+import { SESSION_CLEARED_EVENT } from '@/api/authSession'
+import type { LauncherPageHooks } from '../page/launcherPage'
+import { customerSavedLogins } from '../vault/savedAccountLogins'
+import { customerAccount } from './account/customerStore'
+
+const onSessionCleared = () => customerAccount.onSessionCleared()
+
+export const customerPageHooks: LauncherPageHooks = {
+  name: 'customer account',
+  setup(page) {
+    customerAccount.restoreCustomerSession()
+    void page.lobbyPainted
+      .then(() => customerSavedLogins.load())
+      .then((list) => customerAccount.fillFromRemembered(list))
+    watch(page.activeTab, (tab) => {
+      if (tab === 'support') customerAccount.onCustomerServiceEntered()
+    })
+  },
+  mount() {
+    window.addEventListener(SESSION_CLEARED_EVENT, onSessionCleared)
+  },
+  close() {
+    window.removeEventListener(SESSION_CLEARED_EVENT, onSessionCleared)
+  },
+}
