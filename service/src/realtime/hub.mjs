@@ -12,6 +12,7 @@ import { PERMISSION_KEYS } from '../state/seed.mjs'
 import { MicFloor } from './floor.mjs'
 import { applySection, SECTIONS, turnSeconds } from './settings.mjs'
 import { createVoiceMedia } from '../media/index.mjs'
+import { createWebcams } from './webcams.mjs'
 
 const NO_MUTES = Object.freeze({ text: false, voice: false, private: false, webcam: false })
 const KNOWN_RANKS = Object.keys(RANK)
@@ -111,6 +112,14 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     publishFloor: (roomId) => broadcastFloor(runtime(roomId)),
     emitToRoom: (roomId, event, payload) => nsp.to(roomKey(roomId)).emit(event, payload),
   })
+  const webcams = createWebcams({
+    db,
+    memberOf,
+    memberById: (clientId) => members.get(clientId) ?? null,
+    emitToRoom: (roomId, event, payload) => nsp.to(roomKey(roomId)).emit(event, payload),
+    forwarder: media.forwarder,
+    now,
+  })
 
   /** The member this socket speaks for, or null. */
   function memberOf(socket) {
@@ -165,7 +174,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
       private: settings.private ?? null,
       advanced: settings.advanced ?? null,
       voiceFloor: rt.floor.state(),
-      webcamPublishers: [],
+      webcamPublishers: webcams.publishersOf(room.id),
       messageLikes: likesOf(rt),
     }
   }
@@ -284,6 +293,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     }
     const rt = rooms.get(member.roomId)
     if (rt?.floor.remove(member.clientId)) broadcastFloor(rt)
+    webcams.memberGone(member)
     media.forget(member.clientId)
     if (announce) {
       nsp.to(key).emit('room:user-left', { clientId: member.clientId })
@@ -637,6 +647,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     'chat:message-like-toggle': toggleLike,
     'chat:me-prefs-update': mePrefs,
     ...media.handlers,
+    ...webcams.handlers,
   }
   for (const section of SECTIONS) {
     handlers[`room:${section}-update`] = (socket, p, ack) => updateSection(section, socket, p, ack)
@@ -693,6 +704,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     for (const r of gate.values()) clearTimeout(r.timer)
     const ids = new Set(members.keys())
     db().presence = presence().filter((p) => !ids.has(p.clientId))
+    webcams.reset()
     media.reset()
     for (const rt of rooms.values()) rt.floor.clear()
     members.clear()
