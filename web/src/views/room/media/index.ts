@@ -20,7 +20,7 @@ export {
   WebcamPublishError,
   WEBCAM_COOLDOWN_MS,
   type PublishOptions,
-  type RoomWebcam,
+  type WebcamEngine,
   type RoomWebcamDeps,
   type ViewRequest,
   type ViewerStatus,

@@ -74,7 +74,7 @@ export interface RoomWebcamDeps {
   streamOf?: (track: MediaStreamTrack) => MediaStream
 }
 
-export interface RoomWebcam {
+export interface WebcamEngine {
   readonly isPublishing: Readonly<Ref<boolean>>
   readonly localStream: Readonly<ShallowRef<MediaStream | null>>
   readonly policy: Readonly<Ref<WebcamPolicy>>
@@ -101,7 +101,7 @@ export interface RoomWebcam {
 
 type ScreenSender = Pick<RTCRtpSender, 'getParameters' | 'setParameters'>
 
-export function createRoomWebcam(deps: RoomWebcamDeps): RoomWebcam {
+export function createRoomWebcam(deps: RoomWebcamDeps): WebcamEngine {
   const { socket, session } = deps
   const log = deps.logger ?? createLogger('webcam')
   const now = deps.now ?? Date.now
@@ -342,13 +342,13 @@ export function createRoomWebcam(deps: RoomWebcamDeps): RoomWebcam {
   }
 }
 
-let windowWebcam: RoomWebcam | null = null
+let windowWebcam: WebcamEngine | null = null
 
 /**
  * The window's webcam engine, installed by the first call. Its listeners and watcher run in a scope of their
  * own, so they outlive the component that asked first.
  */
-export function useRoomWebcam(): RoomWebcam {
+export function useRoomWebcam(): WebcamEngine {
   if (!windowWebcam) {
     const { socket } = useSocket()
     const session = useRoomSession()
@@ -358,4 +358,4 @@ export function useRoomWebcam(): RoomWebcam {
 }
 
 /** The window's engine when something has used it, else null (a teardown need not create one). */
-export const installedRoomWebcam = (): RoomWebcam | null => windowWebcam
+export const installedRoomWebcam = (): WebcamEngine | null => windowWebcam
