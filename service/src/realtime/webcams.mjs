@@ -13,7 +13,11 @@ import { canReceive } from '../media/rtp.mjs'
 import { answer, BAD_REQUEST, failure, NOT_IN_ROOM, TRANSPORT_NOT_FOUND, UNKNOWN_PRODUCER } from '../media/forwarder.mjs'
 import { whoCanAllows } from './settings.mjs'
 
-export const WEBCAM_COOLDOWN_MS = 3000
+/**
+ * A little shorter than the clients' own 3 seconds: theirs starts when they send the unpublish, this one when
+ * it arrives, and a client that waited out its own cooldown must not be refused for the network's delay.
+ */
+export const WEBCAM_COOLDOWN_MS = 2900
 const POLICIES = ['ask', 'accept', 'reject']
 
 const isObject = (v) => typeof v === 'object' && v !== null && !Array.isArray(v)

@@ -15,20 +15,23 @@ export const roomPath = (payload) => `/room${payloadQuery(payload)}`
 
 export const guest = (roomId, username, avatar = 1) => ({ roomId, user: { username, avatar, type: 'guest' } })
 
-export async function startRoomEnvironment() {
+/** `chromiumArgs` replaces the browser's switches (the media tests add fake devices and loopback WebRTC). */
+export async function startRoomEnvironment({ chromiumArgs } = {}) {
   const service = await createService()
   // The stand-in carries its realtime side; attach it here only to a stand-in that does not.
   const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
   const site = await startDevServer(service.url)
   const origin = site.origin
-  const browser = await launchChromium()
+  const browser = await launchChromium(chromiumArgs ? { args: chromiumArgs } : {})
 
   /**
    * A new tab in the room of `payload`, in `locale` ("en" unless given), once the room's snapshot has arrived.
+   * `init` lists further [function, argument] pairs run in the page before its own scripts.
    */
-  async function openRoom(payload, { locale = 'en' } = {}) {
+  async function openRoom(payload, { locale = 'en', init = [] } = {}) {
     const page = await browser.context.newPage()
     await page.addInitScript((value) => localStorage.setItem('locale', value), locale)
+    for (const [script, arg] of init) await page.addInitScript(script, arg)
     // The launcher reads and removes the lost-connection flag as soon as it shows: keep a record of its writes.
     await page.addInitScript(() => {
       window.__sessionWrites = []

@@ -34,6 +34,8 @@ function setup({ cameras = [camera('cam-1', 'Front'), camera('cam-2')], paused =
   let failCapture = false
   let cameraGate: Promise<void> | null = null
   let openGate = () => {}
+  let listGate: Promise<void> | null = null
+  let openList = () => {}
   const engine = scope.run(() =>
     createRoomWebcam({ socket, session, createDevice: devices.createDevice, logger: quiet, now: () => clock.now }),
   )!
@@ -45,7 +47,10 @@ function setup({ cameras = [camera('cam-1', 'Front'), camera('cam-2')], paused =
       pause: () => ({ paused, message: null }),
       room: () => ({ webcam: null, you: { type: 'guest', mutes: undefined }, ...room }) as never,
       devices: {
-        listCameras: async () => cameras,
+        listCameras: async () => {
+          if (listGate) await listGate
+          return cameras
+        },
         async openCamera(deviceId) {
           if (cameraGate) await cameraGate
           if (failCamera) throw new DOMException('denied', 'NotAllowedError')
@@ -84,6 +89,11 @@ function setup({ cameras = [camera('cam-1', 'Front'), camera('cam-2')], paused =
       cameraGate = new Promise((resolve) => (openGate = () => ((cameraGate = null), resolve())))
     },
     openCameras: () => openGate(),
+    /** Listing the cameras takes until `listCameras`. */
+    holdList: () => {
+      listGate = new Promise((resolve) => (openList = () => ((listGate = null), resolve())))
+    },
+    listCameras: () => openList(),
     failCapture: () => (failCapture = true),
   }
 }
@@ -143,6 +153,18 @@ describe('the camera button', () => {
 
     expect(env.opened.map((o) => [o.deviceId, o.stopped()])).toEqual([['cam-1', true]])
     expect([env.panel.streamActive.value, env.sent('webcam:publish')]).toEqual([false, []])
+  })
+
+  test('a source chosen while the cameras are still being listed stands: no camera opens behind it', async () => {
+    const env = setup()
+    env.holdList()
+    env.panel.handleCameraButtonClick()
+    env.panel.selectedCamera.value = SCREEN_SHARE_DEVICE_ID
+    env.panel.handleCameraChange()
+    env.listCameras()
+    await settle()
+
+    expect([env.opened, env.panel.selectedCamera.value, env.panel.screenPickerVisible.value]).toEqual([[], SCREEN_SHARE_DEVICE_ID, true])
   })
 
   test('a camera that cannot be opened warns and leaves nothing running', async () => {

@@ -153,6 +153,7 @@ export function createCameraPanel(deps: CameraPanelDeps) {
 
   async function openCameraPanel(): Promise<void> {
     isCameraPanelVisible.value = true
+    const run = cameraRun
     try {
       await listCameras()
     } catch {
@@ -160,7 +161,8 @@ export function createCameraPanel(deps: CameraPanelDeps) {
       return
     }
     const cameras = availableCameras.value
-    if (cameras.length === 0 || !isCameraPanelVisible.value) return
+    // The user chose a source (or closed the panel) while the cameras were being listed: that choice stands.
+    if (cameras.length === 0 || !isCameraPanelVisible.value || run !== cameraRun) return
     if (!cameras.some((c) => c.deviceId === selectedCamera.value)) selectedCamera.value = cameras[0].deviceId
     await startCamera(selectedCamera.value)
   }
