@@ -27,6 +27,7 @@ const { launchChromium } = await import(join(web, 'tests/browser/chromium.mjs'))
 const { MEDIA_CHROMIUM_ARGS } = await import(join(web, 'tests/browser/fixtures/mediaPage.mjs'))
 const { serveDist } = await import(join(web, 'tests/browser/serve.mjs'))
 const { launchHost, makeHome, startDisplay, waitFor } = await import(join(web, 'tests/host/harness.mjs'))
+const { roomPath } = await import('./roomLoad.mjs')
 
 const SECONDS = Number(process.argv[2] ?? 20)
 const ROOM = 12
@@ -41,8 +42,7 @@ const PALETTE = [
   [20, 210, 220],
 ]
 const LONG = { timeout: 30_000, interval: 200 }
-const roomUrl = (username) =>
-  `/room?p=${encodeURIComponent(Buffer.from(JSON.stringify({ roomId: ROOM, user: { username, avatar: 2, type: 'guest' } })).toString('base64'))}`
+const roomUrl = (username) => roomPath({ roomId: ROOM, user: { username, avatar: 2, type: 'guest' } })
 const click = (page, selector) => page.evaluate((s) => document.querySelector(s).click(), selector)
 
 /** In a page: the palette entry nearest to an RGB sample, or -1 when none is near. */

@@ -23,19 +23,16 @@ const { attachRealtime } = await import(join(root, 'service/src/realtime/index.m
 const { launchChromium } = await import(join(web, 'tests/browser/chromium.mjs'))
 const { MEDIA_CHROMIUM_ARGS } = await import(join(web, 'tests/browser/fixtures/mediaPage.mjs'))
 const { serveDist } = await import(join(web, 'tests/browser/serve.mjs'))
+const { FRAME_BUDGET_MS, formatGaps, gapSummary, roomCrowd, roomPath, seededRandom, USUAL_MIX } = await import('./roomLoad.mjs')
 
 const SECONDS = Number(process.argv[2] ?? 10)
 const MEMBERS = 2000
 const EVENTS_PER_SECOND = 50
 const CAMERAS = Math.max(1, Number(process.argv[3] ?? 4))
 const ROOM = 11
-const BUDGET_MS = 17
 const X2_WIDTH = 480
+const rng = seededRandom(11)
 
-let seed = 11
-const random = () => ((seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31)
-const pick = (list) => list[Math.floor(random() * list.length)]
-const roomPath = (payload) => `/room?p=${encodeURIComponent(Buffer.from(JSON.stringify(payload)).toString('base64'))}`
 const guest = (username) => ({ roomId: ROOM, user: { username, avatar: 3, type: 'guest' } })
 
 // The production build, with the window's webcam engine reachable by the benchmark (and nothing else changed).
@@ -56,14 +53,7 @@ try {
   await build({ root: web, configFile: join(web, 'vite.config.ts'), logLevel: 'error', plugins: [exposeEngine], build: { outDir: out, emptyOutDir: true } })
   site = await serveDist(out)
 
-  let next = 0
-  const virtual = () => {
-    const n = next++
-    return { roomId: ROOM, clientId: `m-${n}`, username: `Member ${n}`, type: pick(['guest', 'guest', 'member', 'admin']), ip: '', location: 'SY', joinedAt: new Date().toISOString() }
-  }
-  const present = Array.from({ length: MEMBERS - CAMERAS - 1 }, virtual)
-  service.state.db.presence.push(...present)
-  service.state.db.rooms.find((r) => r.id === ROOM).capacity = MEMBERS + 10
+  const crowd = roomCrowd({ service, realtime, roomId: ROOM, count: MEMBERS - CAMERAS - 1, rng, statuses: ['available', 'busy', 'away'] })
 
   const open = async (browser, name) => {
     const page = await browser.context.newPage()
@@ -144,26 +134,6 @@ try {
     { timeout: 60_000, polling: 250 },
   )
 
-  const push = (event, body) => realtime.push({ event, payload: body, roomId: ROOM })
-  const asUser = (p) => ({ clientId: p.clientId, username: p.username, type: p.type, permissions: null, avatar: 1 + Math.floor(random() * 66), vip: null, muted: false, mutes: {}, status: 'available', rejectPrivate: false, ip: '', location: 'SY', joinedAt: p.joinedAt })
-  const events = [
-    () => {
-      const ids = Array.from({ length: 1 + Math.floor(random() * 10) }, () => pick(present).clientId)
-      push('voice:floor-state', { speakerClientIds: ids.slice(0, 1), queueClientIds: ids.slice(2), speakerGrantedAt: Date.now(), speakerDurationSec: 200 })
-    },
-    () => {
-      const gone = present.splice(Math.floor(random() * present.length), 1)[0]
-      push('room:user-left', { clientId: gone.clientId })
-      const fresh = virtual()
-      present.push(fresh)
-      push('room:user-joined', { user: asUser(fresh) })
-    },
-    () => push('chat:typing-user', { clientId: pick(present).clientId, typing: random() < 0.5 }),
-    () => push('voice:mute-changed', { clientId: pick(present).clientId, muted: random() < 0.5 }),
-    () => push('chat:user-prefs-updated', { clientId: pick(present).clientId, status: pick(['available', 'busy', 'away']) }),
-  ]
-  const weights = [0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 3, 4]
-
   /** Frame gaps of the page over `seconds`, and the frames each video decoded and dropped meanwhile. */
   const measure = (seconds) =>
     page.evaluate(
@@ -200,21 +170,15 @@ try {
         }),
       { ms: seconds * 1000, pick: '.webcam-viewer__video' },
     )
-  const summary = ({ gaps, longTasks, videos: v }) => {
-    const sorted = [...gaps].sort((a, b) => a - b)
-    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]
-    const over = gaps.filter((g) => g > BUDGET_MS).length
-    return { frames: gaps.length, median: at(0.5), p95: at(0.95), worst: sorted[sorted.length - 1], over, longTasks, videos: v }
-  }
+  const summary = ({ gaps, longTasks, videos: v }) => ({ ...gapSummary(gaps), longTasks, videos: v })
   const fmt = (s) =>
-    `median ${s.median.toFixed(1)} ms, p95 ${s.p95.toFixed(1)} ms, worst ${s.worst.toFixed(1)} ms, ${s.over} of ${s.frames} frames over ${BUDGET_MS} ms, ` +
-    `${s.longTasks.toFixed(0)} ms in long tasks; ` +
+    `${formatGaps(s)}, ${s.longTasks.toFixed(0)} ms in long tasks; ` +
     `cameras ${s.videos.map((x) => `${x.fps.toFixed(0)} fps/${x.dropped} dropped`).join(', ')}`
 
   const quiet = summary(await measure(Math.min(5, SECONDS)))
   let sent = 0
   pump = setInterval(() => {
-    events[weights[Math.floor(random() * weights.length)]]()
+    crowd.events[USUAL_MIX[Math.floor(rng.random() * USUAL_MIX.length)]]()
     sent++
   }, 1000 / EVENTS_PER_SECOND)
   const loaded = summary(await measure(SECONDS))
@@ -225,7 +189,7 @@ try {
   console.log(`webcams: ${CAMERAS} cameras watched at ${X2_WIDTH} px (x2) in a room of ${MEMBERS} members; Chromium ${version}`)
   console.log(`quiet, cameras playing        frame gaps: ${fmt(quiet)}`)
   console.log(`${EVENTS_PER_SECOND} events/s (${sent} in ${SECONDS} s)  frame gaps: ${fmt(loaded)}`)
-  console.log(`p95 frame gap under load: ${loaded.p95.toFixed(1)} ms (goal ≤ ${BUDGET_MS} ms, the member list's budget); load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`)
+  console.log(`p95 frame gap under load: ${loaded.p95.toFixed(1)} ms (goal ≤ ${FRAME_BUDGET_MS} ms, the member list's budget); load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`)
 } finally {
   if (pump) clearInterval(pump)
   await watcher?.close().catch(() => {})
