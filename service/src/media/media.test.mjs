@@ -99,9 +99,33 @@ describe('SDP translations', () => {
 
   const opus = (over = {}) => ({ ...PRODUCER_RTP, ...over })
   for (const [name, params, expected] of [
-    ['a plain Opus producer', opus(), { payloadType: 111, ssrc: 1111, cname: 'alpha', extensions: [{ id: 4, uri: MID_URI }] }],
+    ['a plain Opus producer', opus(), { kind: 'audio', payloadType: 111, ssrc: 1111, cname: 'alpha', extensions: [{ id: 4, uri: MID_URI }] }],
     ['a cname that would break the SDP line', opus({ rtcp: { cname: 'a\r\na=evil' } }), { cname: 'korvex' }],
-    ['video', opus({ codecs: [{ mimeType: 'video/VP8', payloadType: 96 }] }), null],
+    [
+      'a VP8 camera asking for keyframes',
+      opus({
+        codecs: [
+          {
+            mimeType: 'video/VP8',
+            payloadType: 96,
+            rtcpFeedback: [
+              { type: 'nack' },
+              { type: 'nack', parameter: 'pli' },
+              { type: 'ccm', parameter: 'fir' },
+              { type: 'goog-remb' },
+              { type: 'nack', parameter: 'pli\r\na=evil' },
+            ],
+          },
+        ],
+      }),
+      {
+        kind: 'video',
+        payloadType: 96,
+        fmtp: '',
+        rtcpFeedback: [{ type: 'nack' }, { type: 'nack', parameter: 'pli' }, { type: 'ccm', parameter: 'fir' }],
+      },
+    ],
+    ['a codec the forwarding end does not carry', opus({ codecs: [{ mimeType: 'video/H264', payloadType: 102 }] }), null],
     ['an SSRC out of range', opus({ encodings: [{ ssrc: 2 ** 32 }] }), null],
     ['no encodings', opus({ encodings: [] }), null],
   ]) {
@@ -154,10 +178,14 @@ describe('voice signalling', () => {
     }
   })
 
-  test('the router offers Opus with the mid extension', async () => {
+  test('the router offers Opus and VP8, each with the mid extension', async () => {
     media = createVoiceMedia(fakeRoom())
     const reply = await request(media, 'voice:rtp-capabilities', alpha, {})
     assert.deepEqual(reply, { ok: true, rtpCapabilities: routerRtpCapabilities() })
+    assert.deepEqual(
+      reply.rtpCapabilities.codecs.map((c) => [c.mimeType, c.preferredPayloadType]),
+      [['audio/opus', 111], ['video/VP8', 96]],
+    )
   })
 
   test('a transport is described for mediasoup-client: loopback candidates, ICE lite, DTLS server', async () => {

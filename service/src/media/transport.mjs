@@ -2,15 +2,16 @@
 //
 // werift makes the offer, one m-section per slot; the answer is written in the browser's name (see sdp.mjs).
 // A send transport (the browser sends) has receiving slots, one per producer; a receive transport has sending
-// slots, one per consumer. A transport is born with one free slot, because werift gathers no candidates for an
-// offer without m-sections and the client needs them at once. Every later producer or consumer adds a slot
+// slots, one per consumer; a slot carries one kind (audio or video). A transport is born with one free audio
+// slot, because werift gathers no candidates for an offer without m-sections and the client needs them at
+// once (a camera's transport simply leaves it inactive). Every later producer or consumer adds a slot
 // and renegotiates with werift alone: the browser's side is described by mediasoup-client itself, so the two
 // sides only have to agree on mids, SSRCs, payload types and extension ids, which this class hands out.
 // Slots are never reused: a closed one simply stops carrying packets, so its mid can never reach a new
 // consumer while the browser still remembers it.
 import { randomBytes, randomUUID } from 'node:crypto'
 import { RTCPeerConnection } from 'werift'
-import { MID_EXTENSION_ID, MID_EXTENSION_URI, OPUS_FMTP, OPUS_PAYLOAD_TYPE, weriftMediaConfig } from './rtp.mjs'
+import { MEDIA_CODECS, MEDIA_KINDS, MID_EXTENSION_ID, MID_EXTENSION_URI, weriftMediaConfig } from './rtp.mjs'
 import { buildBrowserAnswer, fmtpFromParameters, mediaSections, transportParametersFromSdp } from './sdp.mjs'
 
 const ANNOUNCED_ADDRESS = '127.0.0.1'
@@ -19,26 +20,51 @@ const GATHERING_LIMIT_MS = 5000
 const isUint = (v, max) => Number.isInteger(v) && v >= 0 && v <= max
 const CNAME = /^[\w.+/=@-]{1,64}$/
 
-/** The producer fields an answer is written from, checked: they end up in SDP text. */
+/** Keyframe and loss feedback a producer may ask for; anything else is left out of the answer. */
+const FEEDBACK = new Set(['nack', 'nack pli', 'ccm fir'])
+
+/**
+ * The producer fields an answer is written from, checked: they end up in SDP text. The kind follows from the
+ * codec (Opus audio or VP8 video); anything else is refused with null.
+ */
 export function readProducerRtp(rtpParameters) {
   const codec = Array.isArray(rtpParameters?.codecs) ? rtpParameters.codecs[0] : null
   const ssrc = Array.isArray(rtpParameters?.encodings) ? rtpParameters.encodings[0]?.ssrc : undefined
-  if (!codec || typeof codec.mimeType !== 'string' || codec.mimeType.toLowerCase() !== 'audio/opus') return null
+  const mimeType = typeof codec?.mimeType === 'string' ? codec.mimeType.toLowerCase() : ''
+  const kind = MEDIA_KINDS.find((k) => MEDIA_CODECS[k].mimeType.toLowerCase() === mimeType)
+  if (!kind) return null
   if (!isUint(codec.payloadType, 127) || !isUint(ssrc, 0xffffffff)) return null
   const mid = (rtpParameters.headerExtensions ?? []).find(
     (e) => e?.uri === MID_EXTENSION_URI && isUint(e.id, 14) && e.id > 0,
   )
   const cname = rtpParameters.rtcp?.cname
   return {
+    kind,
     payloadType: codec.payloadType,
-    fmtp: fmtpFromParameters(codec.parameters) || OPUS_FMTP,
+    fmtp: fmtpFromParameters(codec.parameters) || MEDIA_CODECS[kind].fmtp,
     rtcpFeedback: (codec.rtcpFeedback ?? [])
-      .filter((fb) => fb?.type === 'nack' && !fb.parameter)
-      .map(() => ({ type: 'nack' })),
+      .filter((fb) => typeof fb?.type === 'string' && FEEDBACK.has(fb.parameter ? `${fb.type} ${fb.parameter}` : fb.type))
+      .map((fb) => (fb.parameter ? { type: fb.type, parameter: fb.parameter } : { type: fb.type })),
     ssrc,
     // The browser stamps its packets with this id; werift must read it under the same number.
     extensions: mid ? [{ id: mid.id, uri: MID_EXTENSION_URI }] : [],
     cname: typeof cname === 'string' && CNAME.test(cname) ? cname : 'korvex',
+  }
+}
+
+/** An answer section of `kind` before the slot's own fields: the router's codec and the mid extension. */
+function baseSection(kind, mid) {
+  const c = MEDIA_CODECS[kind]
+  return {
+    mid,
+    kind,
+    payloadType: c.payloadType,
+    codecName: c.codecName,
+    clockRate: c.clockRate,
+    channels: c.channels,
+    fmtp: c.fmtp,
+    rtcpFeedback: c.rtcpFeedback.map(({ type, parameter }) => (parameter ? { type, parameter } : { type })),
+    extensions: [{ id: MID_EXTENSION_ID, uri: MID_EXTENSION_URI }],
   }
 }
 
@@ -123,22 +149,22 @@ export class MediaTransport {
     })
   }
 
-  addSlot() {
+  addSlot(kind = 'audio') {
     const direction = this.direction === 'send' ? 'recvonly' : 'sendonly'
-    const transceiver = this.pc.addTransceiver('audio', { direction })
-    const slot = { transceiver, used: false, rtp: null }
+    const transceiver = this.pc.addTransceiver(kind, { direction })
+    const slot = { kind, transceiver, used: false, rtp: null }
     this.slots.push(slot)
     return slot
   }
 
-  /** The free slot, or a new one (which needs a fresh werift offer). */
-  takeSlot() {
-    const free = this.slots.find((s) => !s.used)
+  /** A free slot of `kind`, or a new one (which needs a fresh werift offer). */
+  takeSlot(kind) {
+    const free = this.slots.find((s) => !s.used && s.kind === kind)
     if (free) {
       free.used = true
       return { slot: free, added: false }
     }
-    const slot = this.addSlot()
+    const slot = this.addSlot(kind)
     slot.used = true
     return { slot, added: true }
   }
@@ -165,17 +191,7 @@ export class MediaTransport {
     const bySdpMid = new Map(this.slots.map((s) => [s.transceiver.mid, s]))
     const sections = mediaSections(this.pc.localDescription.sdp).map(({ kind, mid }) => {
       const slot = bySdpMid.get(mid)
-      const base = {
-        mid,
-        kind,
-        payloadType: OPUS_PAYLOAD_TYPE,
-        codecName: 'opus',
-        clockRate: 48000,
-        channels: 2,
-        fmtp: OPUS_FMTP,
-        rtcpFeedback: [{ type: 'nack' }],
-        extensions: [{ id: MID_EXTENSION_ID, uri: MID_EXTENSION_URI }],
-      }
+      const base = baseSection(kind, mid)
       if (!slot || !slot.used) return { ...base, direction: 'inactive' }
       if (this.direction === 'recv') return { ...base, direction: 'recvonly' }
       if (!slot.rtp) return { ...base, direction: 'inactive' }
@@ -210,7 +226,7 @@ export class MediaTransport {
    */
   receive(rtp) {
     return this.serial(async () => {
-      const { slot, added } = this.takeSlot()
+      const { slot, added } = this.takeSlot(rtp.kind)
       slot.rtp = rtp
       const track = new Promise((resolve) => {
         const { unSubscribe } = slot.transceiver.onTrack.subscribe((t) => {
@@ -228,10 +244,10 @@ export class MediaTransport {
     })
   }
 
-  /** A sending slot for one consumer; resolves to its werift sender and the mid it was given. */
-  send() {
+  /** A sending slot of `kind` for one consumer; resolves to its werift sender and the mid it was given. */
+  send(kind = 'audio') {
     return this.serial(async () => {
-      const { slot, added } = this.takeSlot()
+      const { slot, added } = this.takeSlot(kind)
       await this.negotiate({ offer: added })
       const { sender, mid } = slot.transceiver
       return { slot, sender, mid, ssrc: sender.ssrc, cname: this.pc.cname }

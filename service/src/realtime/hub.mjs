@@ -15,6 +15,7 @@ import { applySection, SECTIONS, turnSeconds } from './settings.mjs'
 import { createVipHandlers } from './vip.mjs'
 import { createModeration } from './moderation.mjs'
 import { createVoiceMedia } from '../media/index.mjs'
+import { createWebcams } from './webcams.mjs'
 
 const NO_MUTES = Object.freeze({ text: false, voice: false, private: false, webcam: false })
 const KNOWN_RANKS = Object.keys(RANK)
@@ -115,6 +116,14 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     emitToRoom: (roomId, event, payload) => nsp.to(roomKey(roomId)).emit(event, payload),
   })
   const vip = createVipHandlers({ nsp, store, members, memberOf, roomKey })
+  const webcams = createWebcams({
+    db,
+    memberOf,
+    memberById: (clientId) => members.get(clientId) ?? null,
+    emitToRoom: (roomId, event, payload) => nsp.to(roomKey(roomId)).emit(event, payload),
+    forwarder: media.forwarder,
+    now,
+  })
 
   /** The member this socket speaks for, or null. */
   function memberOf(socket) {
@@ -169,7 +178,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
       private: settings.private ?? null,
       advanced: settings.advanced ?? null,
       voiceFloor: rt.floor.state(),
-      webcamPublishers: [],
+      webcamPublishers: webcams.publishersOf(room.id),
       messageLikes: likesOf(rt),
     }
   }
@@ -288,6 +297,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     }
     const rt = rooms.get(member.roomId)
     if (rt?.floor.remove(member.clientId)) broadcastFloor(rt)
+    webcams.memberGone(member)
     media.forget(member.clientId)
     if (announce) {
       nsp.to(key).emit('room:user-left', { clientId: member.clientId })
@@ -642,6 +652,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     'chat:me-prefs-update': mePrefs,
     ...media.handlers,
     ...vip.handlers,
+    ...webcams.handlers,
   }
   const moderation = createModeration({ nsp, store, members, memberOf, runtime, broadcastFloor, removedByStaff, roomKey, now })
   Object.assign(handlers, moderation.handlers)
@@ -701,6 +712,7 @@ export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, 
     for (const r of gate.values()) clearTimeout(r.timer)
     const ids = new Set(members.keys())
     db().presence = presence().filter((p) => !ids.has(p.clientId))
+    webcams.reset()
     media.reset()
     moderation.reset()
     for (const rt of rooms.values()) rt.floor.clear()

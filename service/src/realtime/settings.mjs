@@ -1,9 +1,25 @@
 // Room settings, whether saved over REST or sent over the socket: only fields that pass their tests are taken, anything else keeps its
 // value, so a malformed update can never leave a room with settings its clients cannot read.
 
+import { RANK } from '../auth.mjs'
+
 export const SECTIONS = ['design', 'voice', 'webcam', 'private', 'advanced']
 
 const WHO = ['all', 'membersAdmins', 'admins', 'disabled']
+
+/** Whether a who-can setting ("all", "membersAdmins", "admins", "disabled") lets a member of `rank` act. */
+export function whoCanAllows(who, rank) {
+  switch (who) {
+    case 'disabled':
+      return false
+    case 'admins':
+      return (RANK[rank] ?? 0) >= RANK.admin
+    case 'membersAdmins':
+      return rank !== 'guest'
+    default:
+      return true
+  }
+}
 const colour = (v) => typeof v === 'string' && /^#[0-9a-fA-F]{6}$/.test(v)
 const seconds = (v) => Number.isInteger(v) && v >= 0 && v <= 86_400
 

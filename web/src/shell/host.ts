@@ -212,6 +212,39 @@ export const updater = {
   },
 }
 
+/** A monitor or window the host can capture, as `list_screen_sources` lists it. */
+export interface ScreenSource {
+  kind: 'screen' | 'window'
+  /** The capture library's identifier (a 32-bit value widened). */
+  id: number
+  /** The monitor's name or the window's title, as it is. */
+  name: string
+  width: number
+  height: number
+  /** Base64 of a full-size PNG; empty when it could not be made. */
+  thumbnail: string
+}
+
+/** One captured picture: Base64 of a JPEG and its size after the host's scaling. */
+export interface FramePayload {
+  b64: string
+  width: number
+  height: number
+}
+
+/** A message on a capture's channel: a frame, or the end of the capture session. */
+export type CaptureEvent = { event: 'frame'; data: FramePayload } | { event: 'ended' }
+
+/** The host's listing and streaming of monitors and windows. Every call rejects with the host's error text. */
+export const screenCapture = {
+  listSources: () => invoke<ScreenSource[]>('list_screen_sources'),
+  /** Starts streaming a source at `fps` into `channel`; ends any capture running in any window first. */
+  start: (source: Pick<ScreenSource, 'kind' | 'id'>, fps: number, channel: Channel<CaptureEvent>) =>
+    invoke<null>('start_screen_capture', { kind: source.kind, id: source.id, fps, onEvent: channel }),
+  /** Ends the running capture, whichever window started it. */
+  stop: () => invoke<null>('stop_screen_capture'),
+}
+
 export const processControl = {
   /** Ends the program with the given exit code. */
   exit: (code = 0) => invoke<void>('plugin:process|exit', { code }),

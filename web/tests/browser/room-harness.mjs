@@ -15,22 +15,25 @@ export const roomPath = (payload) => `/room${payloadQuery(payload)}`
 
 export const guest = (roomId, username, avatar = 1) => ({ roomId, user: { username, avatar, type: 'guest' } })
 
-export async function startRoomEnvironment() {
+/** `chromiumArgs` replaces the browser's switches (the media tests add fake devices and loopback WebRTC). */
+export async function startRoomEnvironment({ chromiumArgs } = {}) {
   const service = await createService()
   // The stand-in carries its realtime side; attach it here only to a stand-in that does not.
   const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
   const site = await startDevServer(service.url)
   const origin = site.origin
-  const browser = await launchChromium({ args: [...CHROMIUM_ARGS, ...FAKE_MEDIA_ARGS] })
+  const browser = await launchChromium({ args: chromiumArgs ?? [...CHROMIUM_ARGS, ...FAKE_MEDIA_ARGS] })
 
   /**
    * A new tab in the room of `payload`, in `locale` ("en" unless given), once the room's snapshot has arrived.
-   * `beforeLoad` runs in the page before any of its scripts.
+   * `beforeLoad` runs in the page before any of its scripts; `init` lists further [function, argument] pairs run
+   * in the page before its own scripts.
    */
-  async function openRoom(payload, { locale = 'en', beforeLoad } = {}) {
+  async function openRoom(payload, { locale = 'en', beforeLoad, init = [] } = {}) {
     const page = await browser.context.newPage()
     await page.addInitScript((value) => localStorage.setItem('locale', value), locale)
     if (beforeLoad) await beforeLoad(page)
+    for (const [script, arg] of init) await page.addInitScript(script, arg)
     // The launcher reads and removes the lost-connection flag as soon as it shows: keep a record of its writes.
     await page.addInitScript(() => {
       window.__sessionWrites = []

@@ -69,6 +69,8 @@ export interface RoomFeatures {
     closeDialogs(): void
   }
   webcams?: {
+    /** The footer's camera button, beside the floor controls. */
+    FooterButton?: Component
     /** Opens the viewer for a publisher and asks the engine to view it. */
     viewWebcam(target: { clientId: string; producerId: string | null; name: string }): void
     stopCamera(): void

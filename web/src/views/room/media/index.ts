@@ -1,5 +1,5 @@
-// The room window's media engines. The room page uses `useRoomVoice`; the engine core is what the webcam and
-// private-call engines are built on (one device, a send and a receive transport, the consumer map).
+// The room window's media engines. The room page uses `useRoomVoice` and `useRoomWebcam`; the engine core is
+// what every engine is built on (one device, a send and a receive transport, the consumer map).
 export {
   useRoomVoice,
   createRoomVoice,
@@ -12,6 +12,23 @@ export {
   type VoicePlatform,
   type VoiceSession,
 } from './roomVoice'
+export {
+  useRoomWebcam,
+  installedRoomWebcam,
+  createRoomWebcam,
+  isWebcamPolicy,
+  WebcamPublishError,
+  WEBCAM_COOLDOWN_MS,
+  type PublishOptions,
+  type WebcamEngine,
+  type RoomWebcamDeps,
+  type ViewRequest,
+  type ViewerStatus,
+  type WebcamPolicy,
+  type WebcamSession,
+  type WebcamViewer,
+} from './roomWebcam'
+export { publishEncoding, tunedScreenParameters, type PublishKind } from './webcamEncodings'
 export {
   createEngineCore,
   type ConsumeRequest,

@@ -25,7 +25,7 @@ export class FakeMediaSocket implements SocketLike {
   private readonly listeners = new Map<string, Set<Listener>>()
   private readonly held: Array<{ event: string; payload: any; ack: Ack }> = []
   private readonly holding = new Set<string>()
-  private readonly failures = new Map<string, Array<{ message?: string }>>()
+  private readonly failures = new Map<string, Array<{ message?: string; [field: string]: unknown }>>()
   private producerSeq = 0
 
   on(event: string, listener: Listener) {
@@ -71,10 +71,10 @@ export class FakeMediaSocket implements SocketLike {
     for (const h of ready) this.answer(h.event, h.payload, h.ack)
   }
 
-  /** The next request of `event` fails, with `message` when given. */
-  fail(event: string, message?: string): void {
+  /** The next request of `event` fails, with `message` when given and any further error fields. */
+  fail(event: string, message?: string, fields: Record<string, unknown> = {}): void {
     if (!this.failures.has(event)) this.failures.set(event, [])
-    this.failures.get(event)!.push({ message })
+    this.failures.get(event)!.push({ message, ...fields })
   }
 
   requests(event: string): SentRequest[] {
@@ -84,7 +84,8 @@ export class FakeMediaSocket implements SocketLike {
   private answer(event: string, payload: any, ack: Ack): void {
     const failure = this.failures.get(event)?.shift()
     if (failure) {
-      ack({ ok: false, error: { code: 'MEDIA_FAILED', ...(failure.message ? { message: failure.message } : {}) } })
+      const { message, ...fields } = failure
+      ack({ ok: false, error: { code: 'MEDIA_FAILED', ...(message ? { message } : {}), ...fields } })
       return
     }
     switch (event) {
@@ -99,10 +100,16 @@ export class FakeMediaSocket implements SocketLike {
         return
       case 'voice:produce':
       case 'call:produce':
+      case 'webcam:produce':
         ack({ ok: true, producerId: `producer-${++this.producerSeq}` })
         return
-      case 'voice:consume': {
-        const params = testFakeParameters.generateConsumerRemoteParameters({ codecMimeType: 'audio/opus' })
+      case 'webcam:publish':
+        ack({ ok: true })
+        return
+      case 'voice:consume':
+      case 'webcam:consume': {
+        const codecMimeType = event === 'webcam:consume' ? 'video/VP8' : 'audio/opus'
+        const params = testFakeParameters.generateConsumerRemoteParameters({ codecMimeType })
         ack({ ok: true, params: { ...params, producerId: payload.producerId } })
         return
       }
@@ -218,6 +225,18 @@ export function fakePlatform() {
       openGate()
     },
   }
+}
+
+/** A stream holding one fake camera track (or only a microphone, to show a stream without video). */
+export function fakeCameraStream(kind: 'video' | 'audio' = 'video') {
+  const track = new FakeMediaStreamTrack({ kind })
+  const tracks = [track] as unknown as MediaStreamTrack[]
+  const stream = {
+    getTracks: () => tracks,
+    getVideoTracks: () => (kind === 'video' ? tracks : []),
+    getAudioTracks: () => (kind === 'audio' ? tracks : []),
+  } as unknown as MediaStream
+  return { stream, track }
 }
 
 /** A room session store stand-in whose state and floor tests set directly. */

@@ -1,0 +1,8 @@
+export default {
+  room: {
+    footer: {
+      camera: 'الكاميرا',
+      cameraMuted: 'أنت ممنوع من الكاميرا',
+    },
+  },
+}

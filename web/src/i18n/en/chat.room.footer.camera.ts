@@ -1,0 +1,8 @@
+export default {
+  room: {
+    footer: {
+      camera: 'Camera',
+      cameraMuted: 'You are muted from webcam',
+    },
+  },
+}
