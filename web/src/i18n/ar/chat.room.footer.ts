@@ -12,18 +12,5 @@ export default {
       muteMute: 'كتم صوت الغرفة',
       muteCallLocked: 'مقفل: مكتوم بسبب مكالمة جارية',
     },
-    micTimer: {
-      free: 'المايك متاح',
-      unlimited: 'غير محدود',
-    },
-    toast: {
-      micCooldownTitle: 'تمهّل',
-      micCooldownBody: 'انتظر {n} ث قبل أخذ المايك مرة أخرى.',
-      micUnavailable: 'المايك غير متاح',
-      micUnavailableBody: 'تعذّر الوصول إلى المايك.',
-      micNoMicrophone: 'لم يُعثر على مايك.',
-      micPermissionRefused: 'رُفض الإذن باستخدام المايك.',
-      micDeviceBusy: 'المايك مستخدم من برنامج آخر.',
-    },
   },
 }

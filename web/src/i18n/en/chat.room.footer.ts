@@ -1,0 +1,16 @@
+export default {
+  room: {
+    footer: {
+      talk: 'Talk',
+      mute: 'Mute',
+      talkTitleTake: 'Take the mic / join the queue',
+      talkTitleRelease: 'Release the mic',
+      talkTitleQueued: 'Cancel my request (position {n})',
+      talkTitleMuted: 'You are muted from voice',
+      talkTitleInCall: 'End the call to take the mic',
+      muteUnmute: 'Unmute room audio',
+      muteMute: 'Mute room audio',
+      muteCallLocked: 'Locked: muted by active call',
+    },
+  },
+}
