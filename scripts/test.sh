@@ -30,6 +30,10 @@ else
   add 0 1
 fi
 
+echo "== lint (ESLint over web/ and service/)"
+# Prints every finding; any finding, warnings included, fails this step.
+if (cd web && npm run --silent lint); then echo "no findings"; add 1 0; else add 0 1; fi
+
 # node --test prints "# pass N" and "# fail N" summaries.
 run_node_tests() {
   local dir=$1 name=$2; shift 2

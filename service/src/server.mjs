@@ -77,7 +77,7 @@ export async function createService({ port = 0, host = '127.0.0.1', allowedOrigi
     const url = new URL(req.url ?? '/', 'http://stand-in')
     const rawPath = url.pathname
     if (rawPath.startsWith('/__control/')) {
-      let payload = { body: {}, raw: Buffer.alloc(0) }
+      let payload
       try {
         payload = await parseBody(req, BODY_LIMIT)
       } catch (error) {

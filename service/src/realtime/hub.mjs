@@ -63,7 +63,7 @@ function messageBody(p) {
   return body
 }
 
-export function createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, recentLimit, now = Date.now }) {
+export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimit, now = Date.now }) {
   /** roomId → {id, floor, recent, likes: Map<messageId, Map<clientId, username>>} */
   const rooms = new Map()
   /** clientId → member; a client is in one room at a time. */

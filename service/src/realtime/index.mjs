@@ -81,7 +81,7 @@ export function attachRealtime(httpServer, store, options = {}) {
     },
   })
   const nsp = io.of(NAMESPACE)
-  const hub = createHub({ nsp, store, recorder, rejoinGraceMs, gateTimeoutMs, recentLimit: recentMessages })
+  const hub = createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimit: recentMessages })
   const stopListening = hub.listenTo(events)
 
   // The handshake identity: a client id is required; the fingerprint and the room token are kept as given

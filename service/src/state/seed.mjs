@@ -628,7 +628,7 @@ export function buildSeed(now = Date.now()) {
     })
   }
   loginLogs.push({
-    id: ++logId,
+    id: logId + 1,
     roomId: 2,
     username: 'Tarek',
     user_type: 'member',

@@ -1,14 +1,17 @@
 /*
  * The Arabic and English message catalogues, assembled from many small files so that engineers working on
- * different features never edit the same file.
+ * different features rarely edit the same file.
  *
  * Layout: one folder per language (ar/, en/); each file default-exports a nested object of texts for ONE
- * top-level section. The part of the file name before the first dot names that section; the rest of the
- * name only keeps files apart:
+ * top-level section, the part of the file name before the first dot. The whole name says which keys the file
+ * holds, so a key's file follows from the key: it is the longest file name the key starts with.
  *
- *   en/updater.ts       export default { available: 'Update available', ... }     → updater.available
- *   en/chat.room.ts     export default { room: { userInfo: { ... } } }            → chat.room.userInfo...
- *   en/chat.support.ts  export default { support: { ... } }                       → chat.support...
+ *   en/updater.ts          export default { available: 'Update available', ... }    → updater.available
+ *   en/chat.room.toast.ts  export default { room: { toast: { ... } } }             → chat.room.toast...
+ *   en/chat.room.ts        export default { room: { textPausedLabel: ... } }       → chat.room.textPausedLabel
+ *
+ * A file that others extend (chat.room.ts beside chat.room.toast.ts) keeps only the texts directly under its
+ * name; every group below it gets its own file. fileNames.test.ts holds every file to that.
  *
  * All files of a section are deep-merged into it. Two files that define the same text, or where one gives a
  * text and another a group under the same key, throw when the catalogues load: a collision fails the first
@@ -71,7 +74,10 @@ function filesOf(locale: LocaleCode): Record<string, MessageTree> {
   return Object.fromEntries(Object.entries(files).filter(([file]) => file.startsWith(`./${locale}/`)))
 }
 
+/** Each language's files, keyed by file path as `mergeCatalogueFiles` takes them. */
+export const catalogueFiles: Record<LocaleCode, Record<string, MessageTree>> = { ar: filesOf('ar'), en: filesOf('en') }
+
 export const catalogues: Catalogues = {
-  ar: mergeCatalogueFiles(filesOf('ar')),
-  en: mergeCatalogueFiles(filesOf('en')),
+  ar: mergeCatalogueFiles(catalogueFiles.ar),
+  en: mergeCatalogueFiles(catalogueFiles.en),
 }

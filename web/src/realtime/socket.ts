@@ -41,11 +41,14 @@ export function socketOptions() {
 }
 
 /** The socket operations the rest of the client relies on (the real socket, or a stand-in in tests). */
+/* eslint-disable @typescript-eslint/no-explicit-any -- each listener names the payload it expects; only `any`
+   lets all of them in, as socket.io's own types do */
 export interface SocketLike {
   on(event: string, listener: (...args: any[]) => void): unknown
   off(event: string, listener?: (...args: any[]) => void): unknown
   emit(event: string, ...args: any[]): unknown
 }
+/* eslint-enable @typescript-eslint/no-explicit-any */
 
 export interface SocketConnection {
   socket: Socket
@@ -113,7 +116,7 @@ export function createSocketConnection(sources: ConnectionSources): SocketConnec
     // `active` holds while the socket is open or its manager is still retrying.
     if (socket.connected || socket.active || status.value === 'connecting') return
     status.value = 'connecting'
-    let fingerprint: string | null = null
+    let fingerprint: string | null
     try {
       fingerprint = await sources.fingerprint()
     } catch {
@@ -121,7 +124,7 @@ export function createSocketConnection(sources: ConnectionSources): SocketConnec
     }
     // A `disconnect` while the fingerprint was computed cancels this attempt.
     if (status.value !== 'connecting') return
-    let roomToken: string | null = null
+    let roomToken: string | null
     try {
       roomToken = sources.roomToken()
     } catch {
@@ -161,6 +164,7 @@ export function useSocket(): SocketConnection {
  */
 export function useSocketEvent<P = unknown>(
   name: SocketEventName | 'connect' | 'disconnect',
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any -- an ack or further arguments, as the event has them
   handler: (payload: P, ...rest: any[]) => void,
   socket: SocketLike = useSocket().socket,
 ): () => void {

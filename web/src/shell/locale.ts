@@ -1,9 +1,12 @@
 // The window's message catalogues and locale. vue-i18n keeps the catalogues, the fallback chain and the
-// reactive locale; its own message syntax (linked "@:" texts, literal escapes, three-form plurals) is
-// swapped for the small one the catalogues are written in, so a text holding "@", "%" or braces that name
-// nothing shows exactly as written.
-import { createI18n, type MessageCompiler, type MessageContext, type PluralizationRule } from 'vue-i18n'
-import { catalogues, type Catalogues, type LocaleCode } from '@/i18n'
+// reactive locale; its own message syntax (linked "@:" texts, literal escapes, three-form plurals) is not
+// used for them: every catalogue text is turned into a message function of the small syntax the catalogues
+// are written in when the catalogues load, so a text holding "@", "%" or braces that name nothing shows
+// exactly as written. Message functions are a settled part of vue-i18n, where its option for a custom
+// compiler is still experimental and warns as such in every page and test that creates an instance. (A
+// default text handed to t() itself would follow vue-i18n's syntax; launcher fallbacks use translateOr.)
+import { createI18n, type MessageContext, type PluralizationRule } from 'vue-i18n'
+import { catalogues, type Catalogues, type LocaleCode, type MessageTree } from '@/i18n'
 
 export type Locale = LocaleCode
 
@@ -50,24 +53,24 @@ function render(pieces: Piece[], ctx: MessageContext<string>): string {
   return out
 }
 
-type TextFunction = ((ctx: MessageContext<string>) => string) & { source?: string }
+type TextFunction = (ctx: MessageContext<string>) => string
 
-// vue-i18n compiles on every lookup when the compiler is ours, so parsed texts are kept.
-const compiled = new Map<string, TextFunction>()
+interface CompiledTree {
+  [key: string]: TextFunction | CompiledTree
+}
 
 /** Texts carry {name} placeholders; "one | other" holds two forms that the lookup's count chooses between. */
-export const compileMessage: MessageCompiler = (source) => {
-  const text = typeof source === 'string' ? source : ''
-  let fn = compiled.get(text)
-  if (!fn) {
-    const forms = text.split(/\s*\|\s*/).map(parseForm)
-    fn =
-      forms.length === 1
-        ? (ctx) => render(forms[0], ctx)
-        : (ctx) => ctx.plural(forms.map((form) => render(form, ctx)))
-    compiled.set(text, fn)
-  }
-  return fn
+function compileText(text: string): TextFunction {
+  const forms = text.split(/\s*\|\s*/).map(parseForm)
+  return forms.length === 1
+    ? (ctx) => render(forms[0], ctx)
+    : (ctx) => ctx.plural(forms.map((form) => render(form, ctx)))
+}
+
+function compileTree(tree: MessageTree): CompiledTree {
+  return Object.fromEntries(
+    Object.entries(tree).map(([key, value]) => [key, typeof value === 'string' ? compileText(value) : compileTree(value)]),
+  )
 }
 
 /** The first form for a count of exactly 1, the second for every other count; a single form serves all. */
@@ -79,8 +82,7 @@ export function createKorvexI18n(messages: Catalogues, locale: Locale) {
     globalInjection: true,
     locale,
     fallbackLocale: 'en',
-    messages,
-    messageCompiler: compileMessage,
+    messages: { ar: compileTree(messages.ar), en: compileTree(messages.en) },
     pluralRules: { ar: chooseForm, en: chooseForm },
     missingWarn: false,
     fallbackWarn: false,

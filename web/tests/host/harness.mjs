@@ -195,7 +195,9 @@ export function hostPidsFor(home) {
       if (!exe.endsWith('/korvex')) continue
       if (readFileSync(`/proc/${entry}/environ`, 'utf8').includes(`LOCALAPPDATA=${home.localAppData}\0`))
         pids.push(Number(entry))
-    } catch {}
+    } catch {
+      // The process ended while it was read, or is another user's: not one of this home's.
+    }
   }
   return pids
 }

@@ -2,7 +2,6 @@ export default {
   room: {
     footer: {
       camera: 'الكاميرا',
-      cameraMuted: 'أنت ممنوع من الكاميرا',
     },
   },
 }

@@ -29,9 +29,5 @@ export default {
       microphone: 'مايكروفون',
       speaker: 'سماعة',
     },
-    toast: {
-      settingsSaved: 'تم حفظ الإعدادات',
-      settingsSavedBody: 'تم تطبيق تفضيلاتك الآن.',
-    },
   },
 }

@@ -2,7 +2,6 @@ export default {
   room: {
     footer: {
       camera: 'Camera',
-      cameraMuted: 'You are muted from webcam',
     },
   },
 }

@@ -29,9 +29,5 @@ export default {
       microphone: 'Microphone',
       speaker: 'Speaker',
     },
-    toast: {
-      settingsSaved: 'Settings saved',
-      settingsSavedBody: 'Your preferences are now applied.',
-    },
   },
 }

@@ -8,6 +8,7 @@ import type { SocketLike } from '../socket'
 
 export type AckArg<R extends object> = Ack<R> | null | undefined
 
+// eslint-disable-next-line @typescript-eslint/no-explicit-any -- handlers take the payload as the wire gives it
 export type Listen = (event: string, handler: (payload: any) => void) => void
 
 /** What every concern is given: the window's connection and the store's common rules. */

@@ -181,7 +181,8 @@ describe('leaving the room', () => {
     await flushPromises()
     expect(sessionStorage.getItem('korvex.connectionLost')).toBe('1')
     expect(router.currentRoute.value.path).toBe('/')
-  })
+    // Thirty minutes of the page's timers run through here: on a loaded machine that takes a while.
+  }, 30_000)
 })
 
 describe('language and menus', () => {

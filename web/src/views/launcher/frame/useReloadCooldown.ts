@@ -31,7 +31,7 @@ export function useReloadCooldown(
   }
 
   function compute(): void {
-    let stored: string | null = null
+    let stored: string | null
     try {
       stored = sources.storage.getItem(RELOAD_STORAGE_KEY)
     } catch {

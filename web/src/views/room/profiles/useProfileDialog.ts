@@ -95,7 +95,7 @@ export function createProfileDialog(deps: ProfileDialogDeps) {
 
   /** Loads the profile; the hero shows as soon as it is there, the supporters follow. */
   async function load(opened: number, vipId: Id, onLoaded?: (profile: VipProfile) => void): Promise<void> {
-    let profile: VipProfile | null = null
+    let profile: VipProfile | null
     try {
       const answer = await services.getVipProfileById(vipId)
       profile = isObject(answer?.data) ? (answer.data as VipProfile) : null

@@ -199,7 +199,7 @@ export function createScreenShare(env: CaptureEnvironment) {
     } catch (error) {
       ended = true
       stopTracks()
-      throw new Error(`start_screen_capture failed: ${hostText(error)}`)
+      throw new Error(`start_screen_capture failed: ${hostText(error)}`, { cause: error })
     }
 
     return {

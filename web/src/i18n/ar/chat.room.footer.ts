@@ -1,6 +1,7 @@
 export default {
   room: {
     footer: {
+      cameraMuted: 'أنت ممنوع من الكاميرا',
       talk: 'تحدث',
       mute: 'كتم',
       talkTitleTake: 'أخذ المايك / الانضمام إلى الدور',
@@ -11,19 +12,6 @@ export default {
       muteUnmute: 'إلغاء كتم صوت الغرفة',
       muteMute: 'كتم صوت الغرفة',
       muteCallLocked: 'مقفل: مكتوم بسبب مكالمة جارية',
-    },
-    micTimer: {
-      free: 'المايك متاح',
-      unlimited: 'غير محدود',
-    },
-    toast: {
-      micCooldownTitle: 'تمهّل',
-      micCooldownBody: 'انتظر {n} ث قبل أخذ المايك مرة أخرى.',
-      micUnavailable: 'المايك غير متاح',
-      micUnavailableBody: 'تعذّر الوصول إلى المايك.',
-      micNoMicrophone: 'لم يُعثر على مايك.',
-      micPermissionRefused: 'رُفض الإذن باستخدام المايك.',
-      micDeviceBusy: 'المايك مستخدم من برنامج آخر.',
     },
   },
 }

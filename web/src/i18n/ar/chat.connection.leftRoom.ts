@@ -1,6 +1,0 @@
-export default {
-  connection: {
-    leftRoomTitle: 'غادرت الغرفة',
-    leftRoomMessage: 'أُخرجت من الغرفة بسبب انقطاع الاتصال',
-  },
-}

@@ -1,0 +1,9 @@
+export default {
+  room: {
+    connectionLost: {
+      title: 'انقطع الاتصال — جارٍ إعادة المحاولة…',
+      remaining: 'المتبقي: {time}',
+      cancel: 'العودة إلى الردهة',
+    },
+  },
+}

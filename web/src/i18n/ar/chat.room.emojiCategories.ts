@@ -1,0 +1,10 @@
+export default {
+  room: {
+    emojiCategories: {
+      smileys: 'وجوه',
+      animals: 'حيوانات',
+      food: 'طعام',
+      activities: 'أنشطة',
+    },
+  },
+}

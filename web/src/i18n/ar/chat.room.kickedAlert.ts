@@ -1,0 +1,8 @@
+export default {
+  room: {
+    kickedAlert: {
+      title: 'تم طردك من الغرفة',
+      byPrefix: 'بواسطة',
+    },
+  },
+}

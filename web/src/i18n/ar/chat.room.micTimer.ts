@@ -1,0 +1,8 @@
+export default {
+  room: {
+    micTimer: {
+      free: 'المايك متاح',
+      unlimited: 'غير محدود',
+    },
+  },
+}

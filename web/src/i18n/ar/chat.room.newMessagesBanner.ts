@@ -1,0 +1,8 @@
+export default {
+  room: {
+    newMessagesBanner: {
+      one: 'رسالة جديدة واحدة',
+      many: '{n} رسائل جديدة',
+    },
+  },
+}

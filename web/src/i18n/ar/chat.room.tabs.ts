@@ -1,0 +1,7 @@
+export default {
+  room: {
+    tabs: {
+      all: 'الكل',
+    },
+  },
+}

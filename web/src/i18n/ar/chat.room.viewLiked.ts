@@ -1,0 +1,8 @@
+export default {
+  room: {
+    viewLiked: {
+      title: 'أعجب بها ({n})',
+      empty: 'لم يعجب أحد بهذه الرسالة بعد.',
+    },
+  },
+}

@@ -1,6 +1,0 @@
-export default {
-  connection: {
-    leftRoomTitle: 'You left the room',
-    leftRoomMessage: 'You were removed from the room because the connection dropped',
-  },
-}

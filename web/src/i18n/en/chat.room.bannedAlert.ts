@@ -1,0 +1,8 @@
+export default {
+  room: {
+    bannedAlert: {
+      title: 'You have been banned from the room',
+      byPrefix: 'by',
+    },
+  },
+}

@@ -1,0 +1,10 @@
+export default {
+  room: {
+    emojiCategories: {
+      smileys: 'Smileys',
+      animals: 'Animals',
+      food: 'Food',
+      activities: 'Activities',
+    },
+  },
+}

@@ -1,0 +1,7 @@
+export default {
+  room: {
+    imageMessage: {
+      clickToView: 'Click to view',
+    },
+  },
+}

@@ -1,0 +1,8 @@
+export default {
+  room: {
+    micTimer: {
+      free: 'Mic Free',
+      unlimited: 'Unlimited',
+    },
+  },
+}

@@ -1,0 +1,5 @@
+export default {
+  room: {
+    textPausedLabel: 'Text Paused',
+  },
+}
