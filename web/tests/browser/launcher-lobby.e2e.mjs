@@ -2,6 +2,7 @@
 // search, favourites, live occupancy, the menu's refresh cooldown and the lost-connection notice.
 import { after, before, beforeEach, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
+import { io } from 'socket.io-client'
 import { startLauncherEnv } from './launcher-env.mjs'
 
 let env, page
@@ -121,6 +122,67 @@ describe('live occupancy', () => {
     assert.equal(await page.$eval('.korvex-footer__users', (el) => parseInt(el.textContent, 10)), footerBefore + 40)
     // More users do not put a room ahead of an active VIP room.
     assert.deepEqual((await roomNames(page)).slice(0, 2), ['Damascus Nights', 'Jasmine Lounge'])
+  })
+
+  test('joins, a leave and focus refetches show the counts of the service at every step', async () => {
+    const SALIM = 8
+    // Salim's account is still seated from an earlier session: his login takes that seat over.
+    env.service.state.db.presence.push({
+      roomId: 1, clientId: 'seat-salim', username: 'Salim', type: 'member', ip: '10.1.9.9', location: 'SY',
+      joinedAt: new Date().toISOString(),
+    })
+    page = await env.openLauncher({ storage: { selectedCountryId: '1' } })
+    await page.waitForSelector('.room-list--rooms .room-item[data-room-id="1"]')
+    await page.waitForFunction(async () => (await import('/src/realtime/index.ts')).useSocket().status.value === 'connected')
+
+    const served = async () => {
+      const [rooms, countries] = await Promise.all(
+        ['rooms', 'countries'].map((list) => fetch(`${env.service.url}/api/${list}`).then((r) => r.json())),
+      )
+      return { room: rooms.find((r) => r.id === 1).users, country: countries.find((c) => c.id === 1).users }
+    }
+    const shown = () =>
+      page.evaluate(() => ({
+        room: Number(document.querySelector('.room-item[data-room-id="1"] .room-item__users').textContent),
+        country: parseInt(document.querySelector('.country-item[data-country-id="1"] .country-item__meta').textContent.replace(/^\D+/, ''), 10),
+      }))
+    const afterLiveUpdate = async (step) => {
+      const truth = await served()
+      await page.waitForFunction((n) => document.querySelector('.room-item[data-room-id="1"] .room-item__users').textContent === String(n), truth.room)
+      assert.deepEqual(await shown(), truth, step)
+    }
+    const afterFocus = async (step) => {
+      await page.evaluate(() => window.dispatchEvent(new Event('focus')))
+      await page.waitForFunction(async () => {
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
+        return !document.querySelector('.lobby-reloading')
+      })
+      assert.deepEqual(await shown(), await served(), step)
+    }
+
+    const { token } = await env.control('POST', 'tokens', { kind: 'room', roomId: 1, type: 'member', accountId: SALIM, username: 'Salim' })
+    const sockets = []
+    const join = async (clientId, user, roomToken = null) => {
+      const socket = io(`${env.service.url}/v1`, { auth: { clientId, token: null, roomToken }, transports: ['websocket'] })
+      sockets.push(socket)
+      const answer = await new Promise((resolve) => socket.emit('room:join', { roomId: 1, clientId, user: { avatar: 1, ...user } }, resolve))
+      assert.equal(answer.ok, true)
+      return socket
+    }
+    try {
+      const before = await served()
+      const visitor = await join('lobby-visitor', { username: 'Passer By', type: 'guest' })
+      await join('lobby-salim', { username: 'Salim', type: 'member' }, token)
+      assert.deepEqual(await served(), { room: before.room + 1, country: before.country + 1 })
+      await afterLiveUpdate('after a guest joined and a member took over his own seat')
+      await afterFocus('after the window gained focus')
+      visitor.emit('room:leave', {})
+      while ((await served()).room !== before.room) await new Promise((resolve) => setTimeout(resolve, 20))
+      await afterLiveUpdate('after the guest left')
+      await afterFocus('after the window gained focus again')
+    } finally {
+      for (const socket of sockets) socket.close()
+    }
   })
 
   test('a new gift moves a room ahead of every room without a fresh gift', async () => {

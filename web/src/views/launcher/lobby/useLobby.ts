@@ -3,7 +3,7 @@
 // country, VIP state and search are filtered here, so choosing a country never waits for a room request.
 import { computed, ref, shallowRef, type Ref } from 'vue'
 import type { AxiosResponse } from 'axios'
-import { CountryService, RoomService } from '@/api'
+import { answerSentAt, CountryService, RoomService } from '@/api'
 import { notify } from '@/shell/useNotifications'
 import { translateOr } from '../shared/translateOr'
 import { compareLobbyRooms } from './compareLobbyRooms'
@@ -18,6 +18,7 @@ import {
   type Country,
   type LobbyRoom,
 } from './lobbyRoom'
+import { noLiveChanges, noteLiveChange, withNewerCountryFigures, withNewerRoomFigures } from './liveFigures'
 import { applyLobbyOccupancy, defaultOccupancySources, type LobbyOccupancyEvent, type OccupancySources } from './occupancy'
 import { useLobbyClock } from './useLobbyClock'
 
@@ -66,12 +67,18 @@ export function useLobby(options: UseLobbyOptions) {
   const isLoadingRooms = ref(true)
   const selectedCountryId = ref<number>(VIP_COUNTRY_ID)
   const tick = useLobbyClock(rooms)
+  const live = noLiveChanges()
+
+  /** When the request behind an answer was sent: the cache knows; otherwise it went out when it was asked for. */
+  const sentAt = (response: AxiosResponse, asked: number) => answerSentAt(response) ?? asked
 
   async function fetchCountries(): Promise<void> {
     isLoadingCountries.value = true
     try {
+      const asked = sources.occupancy.now()
       const response = await sources.getAllCountries()
-      countries.value = listOf(response.data).map(toCountry)
+      const answer = listOf(response.data).map(toCountry)
+      countries.value = withNewerCountryFigures(answer, countries.value, live, sentAt(response, asked))
     } catch {
       // The previous list stays; the next focus of the window tries again.
       notify.error(
@@ -86,8 +93,11 @@ export function useLobby(options: UseLobbyOptions) {
   async function fetchRooms(): Promise<void> {
     isLoadingRooms.value = true
     try {
+      const asked = sources.occupancy.now()
       const response = await sources.getAllRooms()
-      rooms.value = applyStoredFavorites(listOf(response.data).map(toLobbyRoom), sources.storage)
+      const answer = listOf(response.data).map(toLobbyRoom)
+      const current = withNewerRoomFigures(answer, rooms.value, live, sentAt(response, asked), sources.occupancy)
+      rooms.value = applyStoredFavorites(current, sources.storage)
     } catch {
       notify.error(
         translateOr('chat.rooms.loadRoomsFailedTitle', 'Could not load rooms'),
@@ -123,6 +133,7 @@ export function useLobby(options: UseLobbyOptions) {
     rooms.value = next.rooms
     countries.value = next.countries
     if (event && event.roomId !== undefined && event.roomId !== null) {
+      noteLiveChange(live, Number(event.roomId), Number(event.countryId) || 0, event, sources.occupancy.now())
       options.onRoomOccupancy?.(Number(event.roomId), Number(event.userCount ?? 0) || 0)
     }
   }
