@@ -69,6 +69,43 @@ describe('rooms by country', () => {
   })
 })
 
+describe('long service texts', () => {
+  test('a 5,000-character room name without a break and a flag that is no picture keep the lists in the window', async () => {
+    const db = env.service.state.db
+    db.rooms.find((r) => r.id === 2).name = 'W'.repeat(5000)
+    Object.assign(db.countries.find((c) => c.id === 1), { flag: 'SYRIAN-ARAB-REPUBLIC-FLAG-'.repeat(20) })
+    page = await env.openLauncher({ storage: { selectedCountryId: '1' } })
+    await page.waitForSelector('.room-list--rooms .room-item[data-room-id="2"]')
+    const layout = await page.evaluate(() => {
+      const box = (el) => el.getBoundingClientRect()
+      const list = document.querySelector('.room-list--rooms')
+      const pane = box(list.parentElement)
+      const inPane = (r) => r.left >= pane.left - 0.5 && r.right <= pane.right + 0.5
+      const rows = [...list.querySelectorAll('.room-item')].map((row) => ({
+        inPane: inPane(box(row)),
+        nameShown: box(row.querySelector('.room-item__name')).width > 20,
+        usersShown: inPane(box(row.querySelector('.room-item__users'))),
+        starShown: inPane(box(row.querySelector('.room-item__star'))),
+      }))
+      const flag = document.querySelector('.country-item[data-country-id="1"] .country-item__flag')
+      const entry = box(flag.closest('.country-item'))
+      const flagBox = box(flag)
+      return {
+        listFits: list.scrollWidth <= list.clientWidth + 1 && pane.right <= window.innerWidth + 0.5,
+        pageFits: document.documentElement.scrollWidth <= window.innerWidth,
+        rows,
+        flagInEntry: flagBox.left >= entry.left && flagBox.right <= entry.right && flagBox.width <= 41,
+        flagClipped: getComputedStyle(flag).overflow,
+      }
+    })
+    assert.equal(layout.listFits, true)
+    assert.equal(layout.pageFits, true)
+    assert.deepEqual(layout.rows, layout.rows.map(() => ({ inPane: true, nameShown: true, usersShown: true, starShown: true })))
+    assert.equal(layout.flagInEntry, true)
+    assert.equal(layout.flagClipped, 'hidden')
+  })
+})
+
 describe('search and favourites', () => {
   test('search filters the list; changing tabs empties it; a star makes a favourite that outlives a reload', async () => {
     page = await env.openLauncher({ storage: { selectedCountryId: '3' } })
