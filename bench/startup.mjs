@@ -12,6 +12,7 @@ import { createServer } from 'node:http'
 import { loadavg, tmpdir } from 'node:os'
 import { extname, join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
+import { gzipSync } from 'node:zlib'
 import { createRequire } from 'node:module'
 
 const root = resolve(fileURLToPath(new URL('..', import.meta.url)))
@@ -24,7 +25,7 @@ const { startDisplay, makeHome, freePort, waitFor, sleep, hostBinary } = harness
 const runs = Number(process.argv[2] ?? 5)
 const SETTLE_MS = 2000
 const PAGE = 4096
-const GOALS = { firstRowsMs: 900 }
+const GOALS = { firstRowsMs: 900, launcherKiB: 150 }
 
 function childrenOf(pid) {
   const kids = []
@@ -192,6 +193,29 @@ function serveDist() {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
 
+/**
+ * The scripts and stylesheets the launcher loads before its first use (gzip, KiB): what index.html names, the
+ * launcher page's chunk and its stylesheet, and every chunk these import statically. Chunks loaded on demand
+ * later (the room page, the browser fingerprint) are left out.
+ */
+function launcherWeightKiB() {
+  const dist = join(root, 'web', 'dist')
+  const html = readFileSync(join(dist, 'index.html'), 'utf8')
+  const assets = readdirSync(join(dist, 'assets'))
+  const files = new Set([...html.matchAll(/(?:src|href)="\/(assets\/[^"]+\.(?:js|css))"/g)].map((m) => m[1]))
+  for (const name of assets) if (/^ChatView-.*\.(js|css)$/.test(name)) files.add(`assets/${name}`)
+  // A set's loop also visits what is added during it, so this follows imports of imports.
+  for (const file of files) {
+    if (!file.endsWith('.js')) continue
+    for (const m of readFileSync(join(dist, file), 'utf8').matchAll(/(?:from|import)\s*["']\.\/([^"']+\.js)["']/g)) {
+      files.add(`assets/${m[1]}`)
+    }
+  }
+  let bytes = 0
+  for (const file of files) bytes += gzipSync(readFileSync(join(dist, file)), { level: 9 }).length
+  return { kib: bytes / 1024, files: files.size }
+}
+
 const service = await createService({ port: 8787 })
 const display = await startDisplay()
 const server = await serveDist()
@@ -247,4 +271,6 @@ console.log(row('Chromium --app', summary.chromium, 1))
 const ratio = Object.fromEntries(FIELDS.map((f) => [f, summary.host[f] / summary.chromium[f]]))
 console.log('ratio host/chromium'.padEnd(22) + FIELDS.map((f) => ratio[f].toFixed(2).padStart(f === 'startMs' || f === 'rowsMs' ? 12 : 14)).join(''))
 console.log(`host: process start to the lobby's first rows ${summary.host.rowsMs.toFixed(0)} ms, goal ≤ ${GOALS.firstRowsMs} ms: ${summary.host.rowsMs <= GOALS.firstRowsMs ? 'met' : 'NOT met'}`)
+const weight = launcherWeightKiB()
+console.log(`launcher JS and CSS before first use: ${weight.kib.toFixed(1)} KiB gzip in ${weight.files} files, goal ≤ ${GOALS.launcherKiB} KiB: ${weight.kib <= GOALS.launcherKiB ? 'met' : 'NOT met'}`)
 if (Number.isNaN(summary.host.pagesMiB)) console.log('(distinct pages need root to read page frame numbers)')
