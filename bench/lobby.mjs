@@ -3,8 +3,9 @@
 // countries (100 a country) and once all in one country. For each it prints, beside the goal:
 //   - first rows: from the moment the room list's answer has arrived to the frame that shows the first rows
 //     (median of a few loads), and the page's element count;
-//   - search: main-thread work per keystroke in the search box (the renderer's task time from the key to
-//     the second frame after it), median and 95th percentile, with the same wait without a key for scale;
+//   - search: main-thread work per keystroke in the search box (the renderer main thread's CPU time from the
+//     change of the search text to the second frame after it, less that of a change of nothing), median and
+//     95th percentile, with a key typed into a plain text field for scale;
 //   - scrolling: gaps between animation frames while the room list scrolls steadily, and while it is idle.
 // The page is a production build in Debian's Chromium (or, with --host, the launcher window of the built
 // desktop host, on Xvfb, whose bundle talks to the stand-in on port 8787: run it in a network namespace).
@@ -145,30 +146,49 @@ async function loadLobby(target) {
 
 const twoFrames = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())))
 
-/** The renderer's task time (ms) spent while `act` runs and until the second frame after it. */
-async function workOf(page, session, act) {
-  const taskMs = async () =>
-    (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value * 1000
-  const before = await taskMs()
+/** The renderer main thread's CPU time (ms) while `act` runs and until the second frame after it. */
+async function cpuOf(page, session, act) {
+  const cpu = async () =>
+    (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime').value * 1000
+  const before = await cpu()
   await act()
   await page.evaluate(twoFrames)
-  return (await taskMs()) - before
+  return (await cpu()) - before
 }
 
+/**
+ * Main-thread work per search keystroke: CPU time from a change of the search text (its value set and its input
+ * event sent, as a key press does) to the second frame after it, less the same span after a call that changes
+ * nothing, taken right after it. The browser's own handling of a key press (editing, selection) comes on top
+ * in any text field; a key typed into a plain field of the same page shows how much, measured the same way.
+ */
 async function searchWork(page) {
   const session = await page.context().newCDPSession(page)
   await session.send('Performance.enable')
-  // Playwright's element handles need APIs newer than the host's engine; focusing from the page works in both.
-  await page.evaluate(() => document.querySelector('.nav-search__input').focus())
+  const nothing = () => page.evaluate(() => undefined)
+  const search = (text) =>
+    page.evaluate((t) => {
+      const input = document.querySelector('.nav-search__input')
+      input.value = t
+      input.dispatchEvent(new Event('input', { bubbles: true }))
+    }, text)
+  const net = async (act) => Math.max(0, (await cpuOf(page, session, act)) - (await cpuOf(page, session, nothing)))
   const keys = []
-  const idle = []
   for (const query of ['nights 4', 'lounge', 'ليالي', 'e']) {
-    for (const ch of query) keys.push(await workOf(page, session, () => page.keyboard.type(ch)))
-    for (let i = 0; i < query.length; i++) keys.push(await workOf(page, session, () => page.keyboard.press('Backspace')))
-    for (let i = 0; i < 4; i++) idle.push(await workOf(page, session, async () => {}))
+    for (let i = 1; i <= query.length; i++) keys.push(await net(() => search(query.slice(0, i))))
+    for (let i = query.length - 1; i >= 0; i--) keys.push(await net(() => search(query.slice(0, i))))
   }
+  // Playwright's element handles need APIs newer than the host's engine; focusing from the page works in both.
+  await page.evaluate(() => {
+    const field = document.body.appendChild(document.createElement('input'))
+    field.className = 'bench-plain-field'
+    field.focus()
+  })
+  const plain = []
+  for (const ch of 'nights 4') plain.push(await net(() => page.keyboard.type(ch)))
+  await page.evaluate(() => document.querySelector('.bench-plain-field').remove())
   await session.detach()
-  return { keys: stats(keys), idle: stats(idle) }
+  return { keys: stats(keys), plain: stats(plain) }
 }
 
 /** Frame gaps over `ms`, scrolling the room list by `step` px a frame (turning at either end) or idle. */
@@ -222,13 +242,19 @@ try {
     const nav = stats(loads.map((l) => l.afterNavigation))
     const { page } = target
     const search = await searchWork(page)
+    await page.evaluate(() => {
+      const input = document.querySelector('.nav-search__input')
+      input.value = ''
+      input.dispatchEvent(new Event('input', { bubbles: true }))
+    })
     await page.evaluate(twoFrames)
     const idle = stats(await page.evaluate(frameGaps, [2000, 0]))
     const scroll = stats(await page.evaluate(frameGaps, [4000, 40]))
     const label = layout === 'one' ? `all ${ROOMS} rooms in one country` : `${ROOMS} rooms over ${COUNTRIES} countries, one country shown`
     console.log(`\n${label}: ${loads[0].rows} rows in the list's DOM, ${loads[0].elements} elements on the page`)
     console.log(`  first rows after the list answers   median ${ms(first.median)}, worst ${ms(first.worst)} (from navigation ${ms(nav.median)})   goal ≤ ${GOALS.firstRowsMs} ms: ${verdict(first.worst <= GOALS.firstRowsMs)}`)
-    console.log(`  work per search keystroke           median ${ms(search.keys.median)}, p95 ${ms(search.keys.p95)}, worst ${ms(search.keys.worst)} over ${search.keys.n} keys (no key: median ${ms(search.idle.median)})   goal p95 ≤ ${GOALS.keystrokeP95Ms} ms: ${verdict(search.keys.p95 <= GOALS.keystrokeP95Ms)}`)
+    console.log(`  work per search keystroke           median ${ms(search.keys.median)}, p95 ${ms(search.keys.p95)}, worst ${ms(search.keys.worst)} over ${search.keys.n} keys   goal p95 ≤ ${GOALS.keystrokeP95Ms} ms: ${verdict(search.keys.p95 <= GOALS.keystrokeP95Ms)}`)
+    console.log(`    (a key in a plain text field of the page, for scale: median ${ms(search.plain.median)}, p95 ${ms(search.plain.p95)})`)
     console.log(`  scrolling 40 px a frame             median ${ms(scroll.median)}, p95 ${ms(scroll.p95)}, worst ${ms(scroll.worst)}; ${scroll.over} of ${scroll.n} frames over ${GOALS.frameMs} ms   goal none: ${verdict(scroll.over === 0)}`)
     console.log(`  idle                                median ${ms(idle.median)}, worst ${ms(idle.worst)}; ${idle.over} of ${idle.n} frames over ${GOALS.frameMs} ms`)
   }

@@ -69,6 +69,45 @@ describe('rooms by country', () => {
   })
 })
 
+describe('a country with hundreds of rooms', () => {
+  test('draws only the rows in view; scrolling and search reach every room in lobby order', async () => {
+    const db = env.service.state.db
+    const template = db.rooms.find((r) => r.id === 3)
+    // Numbered so that more users come first: room 1000 has the most.
+    for (let i = 0; i < 600; i++) db.rooms.push({ ...template, id: 1000 + i, name: `Crowded ${i}`, country_id: 7, isHot: i % 50 === 0 })
+    for (let i = 0; i < 600; i++) {
+      for (let n = 0; n < Math.floor((600 - i) / 100); n++) {
+        db.presence.push({ roomId: 1000 + i, clientId: `crowd-${i}-${n}`, username: `P${i}-${n}`, type: 'guest', ip: '', location: 'MA', joinedAt: new Date().toISOString() })
+      }
+    }
+    page = await env.openLauncher({ storage: { selectedCountryId: '7' } })
+    await page.waitForSelector('.room-list--rooms .room-item[data-room-id="1000"]')
+    const drawn = () =>
+      page.$$eval('.room-list--rooms .room-item', (rows) =>
+        rows.filter((row) => {
+          const r = row.getBoundingClientRect()
+          return r.bottom > 0 && r.top < innerHeight
+        }).map((row) => row.querySelector('.room-item__name').textContent),
+      )
+    const count = await page.$$eval('.room-list--rooms .room-item', (rows) => rows.length)
+    assert.ok(count < 60, `${count} rows drawn`)
+    assert.equal(await page.$eval('.room-list--rooms', (el) => el.dataset.roomCount), '601')
+
+    await page.$eval('.room-list-viewport', (el) => (el.scrollTop = el.scrollHeight))
+    await page.waitForFunction(() => document.querySelector('.room-list--rooms .room-item:last-child .room-item__name')?.textContent === 'Crowded 599')
+    const bottom = await drawn()
+    assert.equal(bottom.at(-1), 'Crowded 599')
+    assert.deepEqual(bottom.slice(-3), ['Crowded 597', 'Crowded 598', 'Crowded 599'])
+    const last = await page.$eval('.room-list--rooms .room-item:last-child', (el) => el.getBoundingClientRect().bottom)
+    const end = await page.$eval('.room-list-viewport', (el) => el.getBoundingClientRect().bottom)
+    assert.ok(last <= end, 'the last room shows whole at the end of the list')
+
+    await page.fill('.nav-search__input', 'crowded 42')
+    await page.waitForFunction(() => document.querySelectorAll('.room-list--rooms .room-item').length === 11)
+    assert.deepEqual((await drawn()).slice(0, 2), ['Crowded 42', 'Crowded 420'])
+  })
+})
+
 describe('long service texts', () => {
   test('a 5,000-character room name without a break and a flag that is no picture keep the lists in the window', async () => {
     const db = env.service.state.db

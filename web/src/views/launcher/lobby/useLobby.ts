@@ -6,11 +6,9 @@ import type { AxiosResponse } from 'axios'
 import { answerSentAt, CountryService, RoomService } from '@/api'
 import { notify } from '@/shell/useNotifications'
 import { translateOr } from '../shared/translateOr'
-import { compareLobbyRooms } from './compareLobbyRooms'
+import { rankLobbyRooms, type RankedRoom } from './compareLobbyRooms'
 import { applyStoredFavorites, storeFavorites } from './favorites'
 import {
-  isActiveVip,
-  isListed,
   listOf,
   toCountry,
   toLobbyRoom,
@@ -56,7 +54,12 @@ export function readSelectedCountryId(storage: Storage = localStorage): number {
   }
 }
 
-const matchesSearch = (query: string) => (room: LobbyRoom) => !query || room.name.toLowerCase().includes(query)
+/** The rooms, in lobby order, that `keep` accepts and whose name contains the search text: one pass. */
+function pick(ranked: readonly RankedRoom[], query: string, keep: (r: RankedRoom) => boolean): LobbyRoom[] {
+  const out: LobbyRoom[] = []
+  for (const r of ranked) if (keep(r) && (!query || r.searchName.includes(query))) out.push(r.room)
+  return out
+}
 
 export function useLobby(options: UseLobbyOptions) {
   const sources: LobbySources = { ...defaultSources(), ...options.sources }
@@ -140,37 +143,27 @@ export function useLobby(options: UseLobbyOptions) {
 
   const query = computed(() => options.searchQuery.value.trim().toLowerCase())
 
-  /** The rooms whose state depends on today's date, re-read when the lobby clock wakes. */
-  const listedRooms = computed(() => {
+  /**
+   * Every room with its tests and in lobby order, worked out again only when the rooms change or the lobby clock
+   * wakes (a date or a fresh gift ran out); the lists below are each one pass over it.
+   */
+  const ranked = computed(() => {
     void tick.value
-    const now = Date.now()
-    return rooms.value.filter((room) => isListed(room, now))
+    return rankLobbyRooms(rooms.value, Date.now())
   })
 
-  const vipRooms = computed(() => {
-    void tick.value
-    const now = Date.now()
-    return listedRooms.value.filter((room) => isActiveVip(room, now))
-  })
-
-  const sortByLobbyOrder = (list: LobbyRoom[]) => {
-    const now = Date.now()
-    return list.sort((a, b) => compareLobbyRooms(a, b, now))
-  }
+  const vipRooms = computed(() => pick(ranked.value, '', (r) => r.listed && r.activeVip))
 
   const filteredRooms = computed(() => {
-    void tick.value
-    const base =
-      selectedCountryId.value === VIP_COUNTRY_ID
-        ? vipRooms.value
-        : listedRooms.value.filter((room) => room.countryId === selectedCountryId.value)
-    return sortByLobbyOrder(base.filter(matchesSearch(query.value)))
+    const country = selectedCountryId.value
+    const keep =
+      country === VIP_COUNTRY_ID
+        ? (r: RankedRoom) => r.listed && r.activeVip
+        : (r: RankedRoom) => r.listed && r.room.countryId === country
+    return pick(ranked.value, query.value, keep)
   })
 
-  const favoriteRooms = computed(() => {
-    void tick.value
-    return sortByLobbyOrder(rooms.value.filter((room) => room.favorite).filter(matchesSearch(query.value)))
-  })
+  const favoriteRooms = computed(() => pick(ranked.value, query.value, (r) => r.room.favorite))
 
   const sortedCountries = computed(() => [...countries.value].sort((a, b) => b.rooms - a.rooms))
   const totalUsers = computed(() => countries.value.reduce((sum, c) => sum + c.users, 0))
