@@ -109,12 +109,14 @@ describe('a country with hundreds of rooms', () => {
 })
 
 describe('long service texts', () => {
-  test('a 5,000-character room name without a break and a flag that is no picture keep the lists in the window', async () => {
+  test('a 5,000-character room name or pause message without a break and a flag that is no picture keep the window', async () => {
+    await env.control('PUT', 'pause-flags', { room_join: { is_paused: true, message: 'M'.repeat(5000) } })
     const db = env.service.state.db
     db.rooms.find((r) => r.id === 2).name = 'W'.repeat(5000)
     Object.assign(db.countries.find((c) => c.id === 1), { flag: 'SYRIAN-ARAB-REPUBLIC-FLAG-'.repeat(20) })
     page = await env.openLauncher({ storage: { selectedCountryId: '1' } })
     await page.waitForSelector('.room-list--rooms .room-item[data-room-id="2"]')
+    await page.waitForSelector('.kx-pause-banner')
     const layout = await page.evaluate(() => {
       const box = (el) => el.getBoundingClientRect()
       const list = document.querySelector('.room-list--rooms')
@@ -135,6 +137,7 @@ describe('long service texts', () => {
         rows,
         flagInEntry: flagBox.left >= entry.left && flagBox.right <= entry.right && flagBox.width <= 41,
         flagClipped: getComputedStyle(flag).overflow,
+        bannerFits: document.querySelector('.kx-pause-banner').scrollWidth <= innerWidth,
       }
     })
     assert.equal(layout.listFits, true)
@@ -142,6 +145,7 @@ describe('long service texts', () => {
     assert.deepEqual(layout.rows, layout.rows.map(() => ({ inPane: true, nameShown: true, usersShown: true, starShown: true })))
     assert.equal(layout.flagInEntry, true)
     assert.equal(layout.flagClipped, 'hidden')
+    assert.equal(layout.bannerFits, true)
   })
 })
 
