@@ -1,25 +1,31 @@
 #!/usr/bin/env node
-// Cold start to first paint and resident memory (PSS of the whole process tree) of the host showing the
-// launcher, side by side with Debian's Chromium in --app mode loading the same bundle. Prints medians and
-// the ratios host / Chromium, and when the host's launcher opened its vault (it waits for the lobby's first
-// lists, so the key derivation never delays them). Usage: node bench/startup.mjs [runs]   (needs
-// ./scripts/build.sh first)
+// Cold start of the host showing the launcher, side by side with Debian's Chromium in --app mode loading the
+// same bundle, both against the service stand-in (started here on port 8787, the origin the bundle is built
+// for: run the benchmark in a network namespace). Per start: the time to first paint (the splash of
+// index.html) and to the lobby's first room rows (what the user waits for), and the memory of the whole
+// process tree, as PSS and as distinct physical pages (which, unlike PSS, does not move with whatever else on
+// the machine shares the same libraries; reading page frames needs root). Prints medians, the ratios
+// host / Chromium and the load average. Usage: node bench/startup.mjs [runs]   (needs ./scripts/build.sh first)
 import { spawn } from 'node:child_process'
-import { readFileSync, readdirSync, mkdtempSync, rmSync, existsSync, statSync } from 'node:fs'
+import { readFileSync, readdirSync, mkdtempSync, rmSync, existsSync, statSync, openSync, readSync, closeSync } from 'node:fs'
 import { createServer } from 'node:http'
-import { tmpdir } from 'node:os'
+import { loadavg, tmpdir } from 'node:os'
 import { extname, join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
+import { gzipSync } from 'node:zlib'
 import { createRequire } from 'node:module'
 
 const root = resolve(fileURLToPath(new URL('..', import.meta.url)))
 const require = createRequire(join(root, 'web', 'package.json'))
 const { chromium } = require('playwright-core')
 const harness = await import(join(root, 'web/tests/host/harness.mjs'))
+const { createService } = await import(join(root, 'service/src/server.mjs'))
 const { startDisplay, makeHome, freePort, waitFor, sleep, hostBinary } = harness
 
 const runs = Number(process.argv[2] ?? 5)
 const SETTLE_MS = 2000
+const PAGE = 4096
+const GOALS = { firstRowsMs: 900, launcherKiB: 150 }
 
 function childrenOf(pid) {
   const kids = []
@@ -59,6 +65,53 @@ function pssKiB(pid) {
   return total
 }
 
+/**
+ * Distinct physical pages mapped by the processes (KiB): every present page of every mapping that has any
+ * resident memory, counted once however many of the processes map it. Null when page frames cannot be read.
+ */
+function distinctPagesKiB(pids) {
+  const frames = new Set()
+  const entry = Buffer.alloc(8 * 4096)
+  let readable = false
+  for (const pid of pids) {
+    let smaps, fd
+    try {
+      smaps = readFileSync(`/proc/${pid}/smaps`, 'utf8')
+      fd = openSync(`/proc/${pid}/pagemap`, 'r')
+    } catch {
+      continue
+    }
+    try {
+      let range = null
+      for (const line of smaps.split('\n')) {
+        const head = /^([0-9a-f]+)-([0-9a-f]+) /.exec(line)
+        if (head) range = [parseInt(head[1], 16) / PAGE, parseInt(head[2], 16) / PAGE]
+        const rss = /^Rss:\s+(\d+)/.exec(line)
+        if (!rss || !range || Number(rss[1]) === 0) continue
+        for (let page = range[0]; page < range[1]; ) {
+          const count = Math.min(range[1] - page, entry.length / 8)
+          const got = readSync(fd, entry, 0, count * 8, page * 8) / 8
+          if (got <= 0) break
+          for (let i = 0; i < got; i++) {
+            const high = entry.readUInt32LE(i * 8 + 4)
+            if (!(high & 0x80000000)) continue // not present
+            const frame = (high & 0x7fffff) * 2 ** 32 + entry.readUInt32LE(i * 8)
+            if (frame === 0) continue // frame numbers hidden from this user
+            readable = true
+            frames.add(frame)
+          }
+          page += got
+        }
+      }
+    } catch {
+      // The process ended while it was read; what was read counts.
+    } finally {
+      closeSync(fd)
+    }
+  }
+  return readable ? (frames.size * PAGE) / 1024 : null
+}
+
 async function firstPaintEpoch(cdpUrl, matchUrl) {
   const browser = await chromium.connectOverCDP(cdpUrl, { noDefaults: true })
   const page = await waitFor(() => browser.contexts()[0]?.pages().find((p) => matchUrl(p.url())), {
@@ -93,6 +146,21 @@ async function vaultOpening(page) {
   return entry ?? { startMs: NaN, durationMs: NaN }
 }
 
+/** When the first room rows of the lobby were painted (their element timing), as an epoch time. */
+function firstRowsEpoch(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        new PerformanceObserver((list, observer) => {
+          const rows = list.getEntries().filter((e) => e.identifier === 'lobby-room')
+          if (!rows.length) return
+          observer.disconnect()
+          resolve(performance.timeOrigin + Math.min(...rows.map((e) => e.renderTime || e.loadTime)))
+        }).observe({ type: 'element', buffered: true })
+      }),
+  )
+}
+
 async function waitForPort(port) {
   await waitFor(
     async () => {
@@ -110,9 +178,11 @@ async function measure(launch) {
   const { child, cdpUrl, matchUrl, cleanup } = await launch()
   const { browser, page, epoch } = await firstPaintEpoch(cdpUrl, matchUrl)
   const startMs = epoch - child.spawnedAt
+  const rowsMs = (await firstRowsEpoch(page)) - child.spawnedAt
   await sleep(SETTLE_MS)
   const vault = await vaultOpening(page)
   const pss = pssKiB(child.pid)
+  const pages = distinctPagesKiB(tree(child.pid))
   await browser.close().catch(() => {})
   const pids = tree(child.pid)
   child.kill('SIGTERM')
@@ -121,7 +191,7 @@ async function measure(launch) {
   )
   await sleep(200)
   cleanup()
-  return { startMs, pssMiB: pss / 1024, vaultStartMs: vault.startMs, vaultMs: vault.durationMs }
+  return { startMs, rowsMs, pssMiB: pss / 1024, pagesMiB: pages === null ? NaN : pages / 1024, vaultStartMs: vault.startMs, vaultMs: vault.durationMs }
 }
 
 function serveDist() {
@@ -139,12 +209,30 @@ function serveDist() {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
 
-// The launcher's lobby asks the service for its lists; the stand-in answers them as the real service would.
-const { startStandIn } = await import(join(root, 'web/tests/browser/launcher-env.mjs'))
-const standIn = await startStandIn({ port: 8787 }).catch((e) => {
-  console.log(`(no stand-in on 8787: ${e.message}; the lobby's lists fail and the vault opens after the wait)`)
-  return null
-})
+/**
+ * The scripts and stylesheets the launcher loads before its first use (gzip, KiB): what index.html names, the
+ * launcher page's chunk and its stylesheet, and every chunk these import statically. Chunks loaded on demand
+ * later (the room page, the browser fingerprint) are left out.
+ */
+function launcherWeightKiB() {
+  const dist = join(root, 'web', 'dist')
+  const html = readFileSync(join(dist, 'index.html'), 'utf8')
+  const assets = readdirSync(join(dist, 'assets'))
+  const files = new Set([...html.matchAll(/(?:src|href)="\/(assets\/[^"]+\.(?:js|css))"/g)].map((m) => m[1]))
+  for (const name of assets) if (/^ChatView-.*\.(js|css)$/.test(name)) files.add(`assets/${name}`)
+  // A set's loop also visits what is added during it, so this follows imports of imports.
+  for (const file of files) {
+    if (!file.endsWith('.js')) continue
+    for (const m of readFileSync(join(dist, file), 'utf8').matchAll(/(?:from|import)\s*["']\.\/([^"']+\.js)["']/g)) {
+      files.add(`assets/${m[1]}`)
+    }
+  }
+  let bytes = 0
+  for (const file of files) bytes += gzipSync(readFileSync(join(dist, file)), { level: 9 }).length
+  return { kib: bytes / 1024, files: files.size }
+}
+
+const service = await createService({ port: 8787 })
 const display = await startDisplay()
 const server = await serveDist()
 const appUrl = `http://127.0.0.1:${server.address().port}/`
@@ -184,25 +272,27 @@ for (let i = 0; i < runs; i++) {
 }
 server.close()
 await display.stop()
-await standIn?.close()
+await service.close()
 
+const FIELDS = ['startMs', 'rowsMs', 'pssMiB', 'pagesMiB']
 const summary = Object.fromEntries(
-  Object.entries(results).map(([k, v]) => [
-    k,
-    {
-      startMs: median(v.map((r) => r.startMs)),
-      pssMiB: median(v.map((r) => r.pssMiB)),
-      vaultStartMs: median(v.map((r) => r.vaultStartMs)),
-      vaultMs: median(v.map((r) => r.vaultMs)),
-    },
-  ]),
+  Object.entries(results).map(([k, v]) => [k, Object.fromEntries(FIELDS.map((f) => [f, median(v.map((r) => r[f]))]))]),
 )
-console.log(`runs: ${runs} each, medians; first paint of the launcher page; PSS of the process tree after ${SETTLE_MS} ms`)
-console.log('                      start → first paint    PSS')
-console.log(`Korvex host           ${summary.host.startMs.toFixed(0).padStart(8)} ms        ${summary.host.pssMiB.toFixed(1).padStart(7)} MiB`)
-console.log(`Chromium --app        ${summary.chromium.startMs.toFixed(0).padStart(8)} ms        ${summary.chromium.pssMiB.toFixed(1).padStart(7)} MiB`)
-console.log(`ratio host/chromium   ${(summary.host.startMs / summary.chromium.startMs).toFixed(2).padStart(8)}           ${(summary.host.pssMiB / summary.chromium.pssMiB).toFixed(2).padStart(7)}`)
+const row = (label, values, digits) =>
+  label.padEnd(22) + FIELDS.map((f, i) => values[f].toFixed(i < 2 ? 0 : digits).padStart(i < 2 ? 12 : 14)).join('')
+console.log(`runs: ${runs} each, medians; memory of the process tree ${SETTLE_MS} ms after the first rows; load average ${loadavg().map((l) => l.toFixed(2)).join(' ')}`)
+console.log(`${''.padEnd(22)}${'first paint'.padStart(12)}${'first rows'.padStart(12)}${'PSS'.padStart(14)}${'pages'.padStart(14)}`)
+console.log(row('Korvex host', summary.host, 1) + '   (ms, ms, MiB, MiB)')
+console.log(row('Chromium --app', summary.chromium, 1))
+const ratio = Object.fromEntries(FIELDS.map((f) => [f, summary.host[f] / summary.chromium[f]]))
+console.log('ratio host/chromium'.padEnd(22) + FIELDS.map((f) => ratio[f].toFixed(2).padStart(f === 'startMs' || f === 'rowsMs' ? 12 : 14)).join(''))
+console.log(`host: process start to the lobby's first rows ${summary.host.rowsMs.toFixed(0)} ms, goal ≤ ${GOALS.firstRowsMs} ms: ${summary.host.rowsMs <= GOALS.firstRowsMs ? 'met' : 'NOT met'}`)
+const weight = launcherWeightKiB()
+console.log(`launcher JS and CSS before first use: ${weight.kib.toFixed(1)} KiB gzip in ${weight.files} files, goal ≤ ${GOALS.launcherKiB} KiB: ${weight.kib <= GOALS.launcherKiB ? 'met' : 'NOT met'}`)
+const vaultOf = (v) => median(v.map((r) => r.vaultStartMs))
+const vaultMsOf = (v) => median(v.map((r) => r.vaultMs))
 console.log(
-  `vault (host)          opening starts ${summary.host.vaultStartMs.toFixed(0)} ms after navigation, takes ${summary.host.vaultMs.toFixed(0)} ms` +
-    '   (goal: starts after the lobby has painted; first paint must not regress)',
+  `vault (host): opening starts ${vaultOf(results.host).toFixed(0)} ms after navigation, takes ${vaultMsOf(results.host).toFixed(0)} ms` +
+    ' (goal: starts after the lobby has painted; first paint must not regress)',
 )
+if (Number.isNaN(summary.host.pagesMiB)) console.log('(distinct pages need root to read page frame numbers)')

@@ -19,6 +19,9 @@ export default defineConfig({
     target: 'chrome102',
     outDir: 'dist',
     emptyOutDir: true,
+    // The avatar pictures stay files of the bundle: inlined, all 66 would ride in a script every window parses,
+    // though only the avatar pickers show them.
+    assetsInlineLimit: (file) => (/[\\/]assets[\\/]avatars[\\/]/.test(file) ? false : undefined),
   },
   server: { port: 5173, strictPort: true },
   test: {

@@ -78,9 +78,9 @@ describe('rights come from tokens only', () => {
     assert.equal((await api('POST', '/rooms/1/ban-live-user', { as: { room: { roomId: 1, type: 'owner' } }, body })).body.code, 'FORBIDDEN')
     assert.equal((await api('POST', '/rooms/1/ban-live-user', { as: { root: 1 }, body })).status, 200)
     const listed = await api('GET', '/rooms/1/root-bans?creatorRootId=1&scope=ip', { as: { root: 1 } })
-    assert.ok(listed.body.data.some((b) => b.targetUsername === 'Rami'))
+    assert.ok(listed.body.data.some((b) => b.targetUsername === 'Rayyan'))
     const staff = await api('GET', '/rooms/1/bans/user', { as: { room: { roomId: 1, type: 'superadmin', accountId: 3 } } })
-    assert.ok(staff.body.data.every((b) => b.targetUsername !== 'Rami'))
+    assert.ok(staff.body.data.every((b) => b.targetUsername !== 'Rayyan'))
   })
 })
 

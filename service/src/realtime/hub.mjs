@@ -310,9 +310,10 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     const previous = members.get(clientId)
     // A reload (same client id) takes over its own place silently; a move to another room leaves the old one.
     if (previous) removeMember(previous, { announce: previous.roomId !== room.id })
-    for (const stale of staleRecordsOf(room.id, clientId, entrant)) {
-      db().presence = presence().filter((p) => p !== stale)
-      nsp.to(roomKey(room.id)).emit('room:user-left', { clientId: stale.clientId })
+    const stale = staleRecordsOf(room.id, clientId, entrant)
+    for (const record of stale) {
+      db().presence = presence().filter((p) => p !== record)
+      nsp.to(roomKey(room.id)).emit('room:user-left', { clientId: record.clientId })
     }
 
     const joinedAt = new Date(now()).toISOString()
@@ -358,7 +359,9 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     socket.emit('room:joined', snapshot(room, member))
     answer(ack, { ok: true })
     socket.to(roomKey(room.id)).emit('room:user-joined', { user: member.user })
-    occupancy(room.id, previous?.roomId === room.id ? 0 : 1)
+    // The count grows by this record less the ones it took the place of: its own from before a reload, and
+    // those its account left from an earlier session.
+    occupancy(room.id, 1 - stale.length - (previous?.roomId === room.id ? 1 : 0))
   }
 
   // --- the join gate -------------------------------------------------------------------------------------

@@ -587,12 +587,14 @@ export function buildSeed(now = Date.now()) {
     vipId: extra.vipId ?? null,
     joinedAt: iso(now - minutesAgo * MINUTE),
   })
+  // People seated without a live client. None bears the name of a seeded login: a name in use in the room
+  // would refuse that login's entry.
   const presence = [
-    live(1, 'Hala', 'admin', 'SY', 95),
-    live(1, 'Rami', 'member', 'SY', 30),
+    live(1, 'Hiba', 'admin', 'SY', 95),
+    live(1, 'Rayyan', 'member', 'SY', 30),
     live(1, 'Zain', 'registered', 'SA', 12, { vipId: 3 }),
     live(1, 'Guest_77', 'guest', 'DE', 0.5),
-    live(1, 'Karim', 'master', 'SY', 220),
+    live(1, 'Kinan', 'master', 'SY', 220),
     live(1, 'Ahmad', 'guest', 'Local', 3),
     live(2, 'Tarek', 'member', 'SY', 40),
     live(2, 'Visitor', 'guest', 'LB', 8),

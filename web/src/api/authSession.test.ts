@@ -145,6 +145,24 @@ describe('an ended customer session', () => {
     else expect(warning).not.toHaveBeenCalled()
   })
 
+  it('shows the notices in the Arabic interface in Arabic', async () => {
+    const warning = vi.spyOn(notify, 'warning')
+    i18n.global.locale.value = 'ar'
+    try {
+      for (const body of [{ code: 'ACCOUNT_SUSPENDED', reason: 'Spam' }, { code: 'ACCOUNT_DELETED' }]) {
+        store(SESSION)
+        answer(401, body)
+        await api.get('/profiles/me').catch(() => undefined)
+      }
+    } finally {
+      i18n.global.locale.value = 'en'
+    }
+    expect(warning.mock.calls).toEqual([
+      ['تم إيقاف الحساب', 'تم تسجيل خروجك. يرجى التواصل مع الدعم.\nSpam'],
+      ['انتهت الجلسة', 'تم تسجيل خروجك. حسابك لم يعد متاحاً.'],
+    ])
+  })
+
   it.each([
     { name: 'a request with a VIP token of its own', own: 'Bearer vip-token', status: 401 },
     { name: 'a refusal that is not 401', own: undefined, status: 403 },

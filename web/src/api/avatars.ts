@@ -1,4 +1,4 @@
-// The 66 member pictures carried inside the application (no request is made to show them). A member's
+// The 66 member pictures, files of the application's own bundle (never asked of the service). A member's
 // avatar number is 1-based: number n shows picture n - 1.
 
 const files = import.meta.glob<string>('../assets/avatars/avatar-*.png', {

@@ -1,7 +1,7 @@
 import type { AxiosResponse, InternalAxiosRequestConfig } from 'axios'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { api, REST_BASE } from './client'
-import { cachedGet, cacheKey, invalidateApiCache } from './cache'
+import { answerSentAt, cachedGet, cacheKey, invalidateApiCache } from './cache'
 import { VipProfileService } from './services/VipProfileService'
 
 interface Pending {
@@ -68,6 +68,19 @@ describe('cachedGet', () => {
     expect(await cachedGet('/rooms')).toBe(stored)
     expect(await cachedGet('/rooms')).toBe(stored)
     expect(requests).toHaveLength(refreshes)
+  })
+
+  it('tells when the request behind a cached answer was sent, however late the answer is handed out', async () => {
+    const call = cachedGet('/rooms')
+    vi.setSystemTime(1_000_400)
+    requests.shift()!.answer('old')
+    expect(answerSentAt(await call)).toBe(1_000_000)
+    vi.setSystemTime(1_030_000)
+    expect(answerSentAt(await cachedGet('/rooms'))).toBe(1_000_000)
+    requests.shift()!.answer('new')
+    await flush()
+    expect(answerSentAt(await cachedGet('/rooms'))).toBe(1_030_000)
+    expect(answerSentAt({ data: null } as AxiosResponse)).toBeUndefined()
   })
 
   it('serves the refreshed answer once the background request has come back', async () => {

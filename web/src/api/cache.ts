@@ -20,6 +20,17 @@ interface CacheEntry {
 
 const cache = new Map<string, CacheEntry>()
 const inflight = new Map<string, Promise<AxiosResponse>>()
+/** When the request behind each answer was sent. */
+const sentAt = new WeakMap<AxiosResponse, number>()
+
+/**
+ * When the request that fetched this answer was sent (ms since the epoch), or undefined for an answer that did
+ * not come through the cache. A cached answer may be much older than the moment it is handed out: whatever
+ * the caller learnt by other means since this time is newer than the answer.
+ */
+export function answerSentAt(response: AxiosResponse): number | undefined {
+  return sentAt.get(response)
+}
 
 /** The full request URL, then the given parameters sorted by name, so the order they were passed in is irrelevant. */
 export function cacheKey(url: string, params?: Record<string, unknown>): string {
@@ -38,8 +49,10 @@ export function cacheKey(url: string, params?: Record<string, unknown>): string 
  * ends may store its answer: an invalidation in between means the answer may already be out of date.
  */
 function fetchInto(key: string, url: string, params: Record<string, unknown> | undefined): Promise<AxiosResponse> {
+  const sent = Date.now()
   const request = api.get(url, params ? { params } : undefined).then(
     (response) => {
+      sentAt.set(response, sent)
       if (inflight.get(key) === request) {
         cache.set(key, { response, storedAt: Date.now() })
         inflight.delete(key)

@@ -8,7 +8,7 @@ export {
   STORAGE_KEYS,
   type SessionProfile,
 } from './authSession'
-export { cachedGet, invalidateApiCache, type CachedGetOptions } from './cache'
+export { answerSentAt, cachedGet, invalidateApiCache, type CachedGetOptions } from './cache'
 export { getImageUrl, resolveTicketAttachUrl } from './media'
 export * from './services'
 export { useSystemPause, PAUSE_KEYS, type PauseFlag, type PauseKey, type PauseState } from './systemPause'

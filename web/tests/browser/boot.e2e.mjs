@@ -1,8 +1,10 @@
 // The built page in a plain browser: the splash, the first start's locale, both routes, page-wide keys.
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
+import { readdirSync, readFileSync } from 'node:fs'
+import { join } from 'node:path'
 import { launchChromium } from './chromium.mjs'
-import { serveDist } from './serve.mjs'
+import { distDir, serveDist } from './serve.mjs'
 
 const WELCOME = 'أهلاً بكم في عالم متميز'
 const ENTERING = 'جاري الدخول للغرفة'
@@ -138,5 +140,16 @@ describe('boot', () => {
     } finally {
       await browser.close()
     }
+  })
+})
+
+describe('the bundle', () => {
+  test('carries the 66 avatar pictures as files of its own, not inside the scripts every window parses', () => {
+    const assets = readdirSync(join(distDir, 'assets'))
+    assert.equal(assets.filter((name) => /^avatar-\d+-.*\.png$/.test(name)).length, 66)
+    const pictures = join(distDir, '..', 'src', 'assets', 'avatars')
+    const encoded = readdirSync(pictures).map((name) => readFileSync(join(pictures, name)).toString('base64'))
+    const scripts = assets.filter((name) => name.endsWith('.js')).map((name) => readFileSync(join(distDir, 'assets', name), 'utf8'))
+    assert.equal(encoded.filter((picture) => scripts.some((script) => script.includes(picture))).length, 0)
   })
 })

@@ -2,6 +2,7 @@
 // search, favourites, live occupancy, the menu's refresh cooldown and the lost-connection notice.
 import { after, before, beforeEach, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
+import { io } from 'socket.io-client'
 import { startLauncherEnv } from './launcher-env.mjs'
 
 let env, page
@@ -68,6 +69,86 @@ describe('rooms by country', () => {
   })
 })
 
+describe('a country with hundreds of rooms', () => {
+  test('draws only the rows in view; scrolling and search reach every room in lobby order', async () => {
+    const db = env.service.state.db
+    const template = db.rooms.find((r) => r.id === 3)
+    // Numbered so that more users come first: room 1000 has the most.
+    for (let i = 0; i < 600; i++) db.rooms.push({ ...template, id: 1000 + i, name: `Crowded ${i}`, country_id: 7, isHot: i % 50 === 0 })
+    for (let i = 0; i < 600; i++) {
+      for (let n = 0; n < Math.floor((600 - i) / 100); n++) {
+        db.presence.push({ roomId: 1000 + i, clientId: `crowd-${i}-${n}`, username: `P${i}-${n}`, type: 'guest', ip: '', location: 'MA', joinedAt: new Date().toISOString() })
+      }
+    }
+    page = await env.openLauncher({ storage: { selectedCountryId: '7' } })
+    await page.waitForSelector('.room-list--rooms .room-item[data-room-id="1000"]')
+    const drawn = () =>
+      page.$$eval('.room-list--rooms .room-item', (rows) =>
+        rows.filter((row) => {
+          const r = row.getBoundingClientRect()
+          return r.bottom > 0 && r.top < innerHeight
+        }).map((row) => row.querySelector('.room-item__name').textContent),
+      )
+    const count = await page.$$eval('.room-list--rooms .room-item', (rows) => rows.length)
+    assert.ok(count < 60, `${count} rows drawn`)
+    assert.equal(await page.$eval('.room-list--rooms', (el) => el.dataset.roomCount), '601')
+
+    await page.$eval('.room-list-viewport', (el) => (el.scrollTop = el.scrollHeight))
+    await page.waitForFunction(() => document.querySelector('.room-list--rooms .room-item:last-child .room-item__name')?.textContent === 'Crowded 599')
+    const bottom = await drawn()
+    assert.equal(bottom.at(-1), 'Crowded 599')
+    assert.deepEqual(bottom.slice(-3), ['Crowded 597', 'Crowded 598', 'Crowded 599'])
+    const last = await page.$eval('.room-list--rooms .room-item:last-child', (el) => el.getBoundingClientRect().bottom)
+    const end = await page.$eval('.room-list-viewport', (el) => el.getBoundingClientRect().bottom)
+    assert.ok(last <= end, 'the last room shows whole at the end of the list')
+
+    await page.fill('.nav-search__input', 'crowded 42')
+    await page.waitForFunction(() => document.querySelectorAll('.room-list--rooms .room-item').length === 11)
+    assert.deepEqual((await drawn()).slice(0, 2), ['Crowded 42', 'Crowded 420'])
+  })
+})
+
+describe('long service texts', () => {
+  test('a 5,000-character room name or pause message without a break and a flag that is no picture keep the window', async () => {
+    await env.control('PUT', 'pause-flags', { room_join: { is_paused: true, message: 'M'.repeat(5000) } })
+    const db = env.service.state.db
+    db.rooms.find((r) => r.id === 2).name = 'W'.repeat(5000)
+    Object.assign(db.countries.find((c) => c.id === 1), { flag: 'SYRIAN-ARAB-REPUBLIC-FLAG-'.repeat(20) })
+    page = await env.openLauncher({ storage: { selectedCountryId: '1' } })
+    await page.waitForSelector('.room-list--rooms .room-item[data-room-id="2"]')
+    await page.waitForSelector('.kx-pause-banner')
+    const layout = await page.evaluate(() => {
+      const box = (el) => el.getBoundingClientRect()
+      const list = document.querySelector('.room-list--rooms')
+      const pane = box(list.parentElement)
+      const inPane = (r) => r.left >= pane.left - 0.5 && r.right <= pane.right + 0.5
+      const rows = [...list.querySelectorAll('.room-item')].map((row) => ({
+        inPane: inPane(box(row)),
+        nameShown: box(row.querySelector('.room-item__name')).width > 20,
+        usersShown: inPane(box(row.querySelector('.room-item__users'))),
+        starShown: inPane(box(row.querySelector('.room-item__star'))),
+      }))
+      const flag = document.querySelector('.country-item[data-country-id="1"] .country-item__flag')
+      const entry = box(flag.closest('.country-item'))
+      const flagBox = box(flag)
+      return {
+        listFits: list.scrollWidth <= list.clientWidth + 1 && pane.right <= window.innerWidth + 0.5,
+        pageFits: document.documentElement.scrollWidth <= window.innerWidth,
+        rows,
+        flagInEntry: flagBox.left >= entry.left && flagBox.right <= entry.right && flagBox.width <= 41,
+        flagClipped: getComputedStyle(flag).overflow,
+        bannerFits: document.querySelector('.kx-pause-banner').scrollWidth <= innerWidth,
+      }
+    })
+    assert.equal(layout.listFits, true)
+    assert.equal(layout.pageFits, true)
+    assert.deepEqual(layout.rows, layout.rows.map(() => ({ inPane: true, nameShown: true, usersShown: true, starShown: true })))
+    assert.equal(layout.flagInEntry, true)
+    assert.equal(layout.flagClipped, 'hidden')
+    assert.equal(layout.bannerFits, true)
+  })
+})
+
 describe('search and favourites', () => {
   test('search filters the list; changing tabs empties it; a star makes a favourite that outlives a reload', async () => {
     page = await env.openLauncher({ storage: { selectedCountryId: '3' } })
@@ -121,6 +202,67 @@ describe('live occupancy', () => {
     assert.equal(await page.$eval('.korvex-footer__users', (el) => parseInt(el.textContent, 10)), footerBefore + 40)
     // More users do not put a room ahead of an active VIP room.
     assert.deepEqual((await roomNames(page)).slice(0, 2), ['Damascus Nights', 'Jasmine Lounge'])
+  })
+
+  test('joins, a leave and focus refetches show the counts of the service at every step', async () => {
+    const SALIM = 8
+    // Salim's account is still seated from an earlier session: his login takes that seat over.
+    env.service.state.db.presence.push({
+      roomId: 1, clientId: 'seat-salim', username: 'Salim', type: 'member', ip: '10.1.9.9', location: 'SY',
+      joinedAt: new Date().toISOString(),
+    })
+    page = await env.openLauncher({ storage: { selectedCountryId: '1' } })
+    await page.waitForSelector('.room-list--rooms .room-item[data-room-id="1"]')
+    await page.waitForFunction(async () => (await import('/src/realtime/index.ts')).useSocket().status.value === 'connected')
+
+    const served = async () => {
+      const [rooms, countries] = await Promise.all(
+        ['rooms', 'countries'].map((list) => fetch(`${env.service.url}/api/${list}`).then((r) => r.json())),
+      )
+      return { room: rooms.find((r) => r.id === 1).users, country: countries.find((c) => c.id === 1).users }
+    }
+    const shown = () =>
+      page.evaluate(() => ({
+        room: Number(document.querySelector('.room-item[data-room-id="1"] .room-item__users').textContent),
+        country: parseInt(document.querySelector('.country-item[data-country-id="1"] .country-item__meta').textContent.replace(/^\D+/, ''), 10),
+      }))
+    const afterLiveUpdate = async (step) => {
+      const truth = await served()
+      await page.waitForFunction((n) => document.querySelector('.room-item[data-room-id="1"] .room-item__users').textContent === String(n), truth.room)
+      assert.deepEqual(await shown(), truth, step)
+    }
+    const afterFocus = async (step) => {
+      await page.evaluate(() => window.dispatchEvent(new Event('focus')))
+      await page.waitForFunction(async () => {
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
+        return !document.querySelector('.lobby-reloading')
+      })
+      assert.deepEqual(await shown(), await served(), step)
+    }
+
+    const { token } = await env.control('POST', 'tokens', { kind: 'room', roomId: 1, type: 'member', accountId: SALIM, username: 'Salim' })
+    const sockets = []
+    const join = async (clientId, user, roomToken = null) => {
+      const socket = io(`${env.service.url}/v1`, { auth: { clientId, token: null, roomToken }, transports: ['websocket'] })
+      sockets.push(socket)
+      const answer = await new Promise((resolve) => socket.emit('room:join', { roomId: 1, clientId, user: { avatar: 1, ...user } }, resolve))
+      assert.equal(answer.ok, true)
+      return socket
+    }
+    try {
+      const before = await served()
+      const visitor = await join('lobby-visitor', { username: 'Passer By', type: 'guest' })
+      await join('lobby-salim', { username: 'Salim', type: 'member' }, token)
+      assert.deepEqual(await served(), { room: before.room + 1, country: before.country + 1 })
+      await afterLiveUpdate('after a guest joined and a member took over his own seat')
+      await afterFocus('after the window gained focus')
+      visitor.emit('room:leave', {})
+      while ((await served()).room !== before.room) await new Promise((resolve) => setTimeout(resolve, 20))
+      await afterLiveUpdate('after the guest left')
+      await afterFocus('after the window gained focus again')
+    } finally {
+      for (const socket of sockets) socket.close()
+    }
   })
 
   test('a new gift moves a room ahead of every room without a fresh gift', async () => {

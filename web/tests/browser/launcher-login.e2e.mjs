@@ -139,6 +139,42 @@ describe('refusals', () => {
   })
 })
 
+describe("the stand-in's seeded logins", () => {
+  test('every room login its README lists signs in and finds its name free in the room', async () => {
+    const roomAccount = (username, password) => ['/roomAccount/authenticate-member', { roomName: 'Damascus Nights', username, password, deviceFingerprint: null }]
+    const logins = [
+      ...['Rami', 'Hala', 'Omar', 'Karim', 'Nour', 'Salim'].map((name) => roomAccount(name, `${name.toLowerCase()}-1234`)),
+      roomAccount('Mira', 'mira-room-1'),
+      ['/room/authenticate-owner', { roomName: 'Damascus Nights', username: 'Abu Fares', password: 'fares-1234' }],
+      ['/room/authenticate-owner', { roomName: 'Jasmine Lounge', username: 'Layla', password: 'layla-1234' }],
+      ...[['dn_root', 'root-1234'], ['dn_helper', 'helper-1234'], ['dn_watch', 'watch-1234']].map(([username, password]) => [
+        '/roots/authenticate-for-room',
+        { roomName: 'Damascus Nights', username, password, deviceFingerprint: '' },
+      ]),
+      ['/vip-profiles/authenticate-for-room', { roomName: 'Damascus Nights', vipName: 'Nora', vipPassword: 'nora-vip-1', roomPassword: '' }],
+      ['/vip-profiles/authenticate-for-room', { roomName: 'Damascus Nights', vipName: 'Mira', vipPassword: 'mira-vip-1', roomPassword: 'mira-room-1' }],
+    ]
+    const lobby = io(`${env.service.url}/v1`, { auth: { clientId: 'readme-lobby', token: null }, transports: ['websocket'] })
+    try {
+      const refused = []
+      for (const [path, body] of logins) {
+        const name = body.username ?? body.vipName
+        const answer = await fetch(`${env.service.url}/api${path}`, {
+          method: 'POST',
+          headers: { 'content-type': 'application/json' },
+          body: JSON.stringify(body),
+        }).then((r) => r.json())
+        const roomId = body.roomName === 'Jasmine Lounge' ? 2 : 1
+        const { taken } = await new Promise((resolve) => lobby.emit('room:check-username', { roomId, username: name }, resolve))
+        if (!answer.success || taken) refused.push({ name, signedIn: !!answer.success, taken })
+      }
+      assert.deepEqual(refused, [])
+    } finally {
+      lobby.close()
+    }
+  })
+})
+
 describe("the room's join gate", () => {
   test('a gated join waits for approval with the Login button disabled, and enters once staff approve', async () => {
     const token = await env.control('POST', 'tokens', { kind: 'room', roomId: 16, type: 'owner' })

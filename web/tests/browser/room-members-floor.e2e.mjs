@@ -99,3 +99,42 @@ describe('member list and floor with two users', () => {
     )
   })
 })
+
+describe('long service texts', () => {
+  test('a room name, a member name and a message of 5,000 characters without a break keep the page in its window', async () => {
+    const LONG = (ch) => ch.repeat(5000)
+    env.service.state.db.rooms.find((r) => r.id === 3).name = LONG('W')
+    env.service.state.db.presence.push({
+      roomId: 3, clientId: 'long-named', username: LONG('N'), type: 'guest', ip: '', location: 'SY', joinedAt: new Date().toISOString(),
+    })
+    const alice = await env.openRoom(guest(3, 'Alice'))
+    const { page } = alice
+    await page.waitForFunction(() => document.querySelectorAll('.user-item').length === 2)
+    const listWidth = await page.$eval('.member-list', (el) => el.getBoundingClientRect().width)
+    env.realtime.push({
+      event: 'chat:message',
+      payload: { id: 'long-line', user: { clientId: 'long-named', username: LONG('N') }, content: LONG('C'), timestamp: new Date().toISOString() },
+      roomId: 3,
+    })
+    await page.waitForSelector('[data-message-id="long-line"]')
+    await page.locator('.user-item', { hasText: 'NNNN' }).click({ button: 'right' })
+    await page.waitForSelector('.user-menu')
+
+    const layout = await page.evaluate(() => {
+      const box = (selector) => document.querySelector(selector).getBoundingClientRect()
+      const within = (r) => r.left >= -0.5 && r.right <= innerWidth + 0.5
+      const sender = document.querySelector('[data-message-id="long-line"] .message-sender')
+      return {
+        pageFits: document.documentElement.scrollWidth <= innerWidth,
+        memberList: box('.member-list').width,
+        menuInWindow: within(box('.user-menu')),
+        titleInWindow: within(box('.room-titlebar__name')),
+        lineInChat: box('[data-message-id="long-line"]').right <= box('.chat-messages').right + 0.5,
+        senderOneLine: sender.getBoundingClientRect().height < 2 * parseFloat(getComputedStyle(sender).fontSize) * 1.5,
+      }
+    })
+    assert.deepEqual(layout, {
+      pageFits: true, memberList: listWidth, menuInWindow: true, titleInWindow: true, lineInChat: true, senderOneLine: true,
+    })
+  })
+})

@@ -28,10 +28,10 @@ export default {
       welcomeNewTitle: 'أهلاً بك في Korvex',
       welcomeNewBody: 'حسابك جاهز.',
       welcomeBackTitle: 'أهلاً بعودتك',
-      accountSuspendedTitle: 'الحساب موقوف',
-      accountSuspendedBody: 'تم تسجيل خروجك. الرجاء التواصل مع الدعم.',
+      accountSuspendedTitle: 'تم إيقاف الحساب',
+      accountSuspendedBody: 'تم تسجيل خروجك. يرجى التواصل مع الدعم.',
       sessionEndedTitle: 'انتهت الجلسة',
-      sessionEndedBody: 'تم تسجيل خروجك. لم يعد حسابك متاحاً.',
+      sessionEndedBody: 'تم تسجيل خروجك. حسابك لم يعد متاحاً.',
     },
   },
 }

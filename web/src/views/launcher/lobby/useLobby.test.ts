@@ -203,3 +203,21 @@ describe('time', () => {
     expect(told).toEqual([[1, 9]])
   })
 })
+
+describe('answers and live occupancy', () => {
+  it('an answer requested before an event does not undo it, in the room list or the country', async () => {
+    const svc = service([{ id: 1, name: 'a', country_id: 1, users: 2 }], [{ id: 1, name: 'Syria', users: 2, rooms: 1 }])
+    const { lobby } = await loaded(svc)
+    // The reload is asked for; the service answers with what it had before the member came in.
+    const reload = Promise.all([lobby.fetchRooms(), lobby.fetchCountries()])
+    lobby.applyOccupancy({ roomId: 1, countryId: 1, userCount: 3, delta: 1 })
+    await reload
+    expect([lobby.rooms.value[0].users, lobby.countries.value[0].users]).toEqual([3, 3])
+    // A later answer knows of the change and of another one the events never told.
+    svc.state.rooms = [{ id: 1, name: 'a', country_id: 1, users: 4 }]
+    svc.state.countries = [{ id: 1, name: 'Syria', users: 4, rooms: 1 }]
+    await new Promise((resolve) => setTimeout(resolve, 2))
+    await Promise.all([lobby.fetchRooms(), lobby.fetchCountries()])
+    expect([lobby.rooms.value[0].users, lobby.countries.value[0].users]).toEqual([4, 4])
+  })
+})

@@ -3,14 +3,12 @@
 // country, VIP state and search are filtered here, so choosing a country never waits for a room request.
 import { computed, ref, shallowRef, type Ref } from 'vue'
 import type { AxiosResponse } from 'axios'
-import { CountryService, RoomService } from '@/api'
+import { answerSentAt, CountryService, RoomService } from '@/api'
 import { notify } from '@/shell/useNotifications'
 import { translateOr } from '../shared/translateOr'
-import { compareLobbyRooms } from './compareLobbyRooms'
+import { rankLobbyRooms, type RankedRoom } from './compareLobbyRooms'
 import { applyStoredFavorites, storeFavorites } from './favorites'
 import {
-  isActiveVip,
-  isListed,
   listOf,
   toCountry,
   toLobbyRoom,
@@ -18,6 +16,7 @@ import {
   type Country,
   type LobbyRoom,
 } from './lobbyRoom'
+import { noLiveChanges, noteLiveChange, withNewerCountryFigures, withNewerRoomFigures } from './liveFigures'
 import { applyLobbyOccupancy, defaultOccupancySources, type LobbyOccupancyEvent, type OccupancySources } from './occupancy'
 import { useLobbyClock } from './useLobbyClock'
 
@@ -55,7 +54,12 @@ export function readSelectedCountryId(storage: Storage = localStorage): number {
   }
 }
 
-const matchesSearch = (query: string) => (room: LobbyRoom) => !query || room.name.toLowerCase().includes(query)
+/** The rooms, in lobby order, that `keep` accepts and whose name contains the search text: one pass. */
+function pick(ranked: readonly RankedRoom[], query: string, keep: (r: RankedRoom) => boolean): LobbyRoom[] {
+  const out: LobbyRoom[] = []
+  for (const r of ranked) if (keep(r) && (!query || r.searchName.includes(query))) out.push(r.room)
+  return out
+}
 
 export function useLobby(options: UseLobbyOptions) {
   const sources: LobbySources = { ...defaultSources(), ...options.sources }
@@ -66,12 +70,18 @@ export function useLobby(options: UseLobbyOptions) {
   const isLoadingRooms = ref(true)
   const selectedCountryId = ref<number>(VIP_COUNTRY_ID)
   const tick = useLobbyClock(rooms)
+  const live = noLiveChanges()
+
+  /** When the request behind an answer was sent: the cache knows; otherwise it went out when it was asked for. */
+  const sentAt = (response: AxiosResponse, asked: number) => answerSentAt(response) ?? asked
 
   async function fetchCountries(): Promise<void> {
     isLoadingCountries.value = true
     try {
+      const asked = sources.occupancy.now()
       const response = await sources.getAllCountries()
-      countries.value = listOf(response.data).map(toCountry)
+      const answer = listOf(response.data).map(toCountry)
+      countries.value = withNewerCountryFigures(answer, countries.value, live, sentAt(response, asked))
     } catch {
       // The previous list stays; the next focus of the window tries again.
       notify.error(
@@ -86,8 +96,11 @@ export function useLobby(options: UseLobbyOptions) {
   async function fetchRooms(): Promise<void> {
     isLoadingRooms.value = true
     try {
+      const asked = sources.occupancy.now()
       const response = await sources.getAllRooms()
-      rooms.value = applyStoredFavorites(listOf(response.data).map(toLobbyRoom), sources.storage)
+      const answer = listOf(response.data).map(toLobbyRoom)
+      const current = withNewerRoomFigures(answer, rooms.value, live, sentAt(response, asked), sources.occupancy)
+      rooms.value = applyStoredFavorites(current, sources.storage)
     } catch {
       notify.error(
         translateOr('chat.rooms.loadRoomsFailedTitle', 'Could not load rooms'),
@@ -123,43 +136,34 @@ export function useLobby(options: UseLobbyOptions) {
     rooms.value = next.rooms
     countries.value = next.countries
     if (event && event.roomId !== undefined && event.roomId !== null) {
+      noteLiveChange(live, Number(event.roomId), Number(event.countryId) || 0, event, sources.occupancy.now())
       options.onRoomOccupancy?.(Number(event.roomId), Number(event.userCount ?? 0) || 0)
     }
   }
 
   const query = computed(() => options.searchQuery.value.trim().toLowerCase())
 
-  /** The rooms whose state depends on today's date, re-read when the lobby clock wakes. */
-  const listedRooms = computed(() => {
+  /**
+   * Every room with its tests and in lobby order, worked out again only when the rooms change or the lobby clock
+   * wakes (a date or a fresh gift ran out); the lists below are each one pass over it.
+   */
+  const ranked = computed(() => {
     void tick.value
-    const now = Date.now()
-    return rooms.value.filter((room) => isListed(room, now))
+    return rankLobbyRooms(rooms.value, Date.now())
   })
 
-  const vipRooms = computed(() => {
-    void tick.value
-    const now = Date.now()
-    return listedRooms.value.filter((room) => isActiveVip(room, now))
-  })
-
-  const sortByLobbyOrder = (list: LobbyRoom[]) => {
-    const now = Date.now()
-    return list.sort((a, b) => compareLobbyRooms(a, b, now))
-  }
+  const vipRooms = computed(() => pick(ranked.value, '', (r) => r.listed && r.activeVip))
 
   const filteredRooms = computed(() => {
-    void tick.value
-    const base =
-      selectedCountryId.value === VIP_COUNTRY_ID
-        ? vipRooms.value
-        : listedRooms.value.filter((room) => room.countryId === selectedCountryId.value)
-    return sortByLobbyOrder(base.filter(matchesSearch(query.value)))
+    const country = selectedCountryId.value
+    const keep =
+      country === VIP_COUNTRY_ID
+        ? (r: RankedRoom) => r.listed && r.activeVip
+        : (r: RankedRoom) => r.listed && r.room.countryId === country
+    return pick(ranked.value, query.value, keep)
   })
 
-  const favoriteRooms = computed(() => {
-    void tick.value
-    return sortByLobbyOrder(rooms.value.filter((room) => room.favorite).filter(matchesSearch(query.value)))
-  })
+  const favoriteRooms = computed(() => pick(ranked.value, query.value, (r) => r.room.favorite))
 
   const sortedCountries = computed(() => [...countries.value].sort((a, b) => b.rooms - a.rooms))
   const totalUsers = computed(() => countries.value.reduce((sum, c) => sum + c.users, 0))
