@@ -66,7 +66,10 @@ export function createAddPoints({ services, account, history, vipProfiles, featu
       const answer = await services.adjustPoints(customerId, body)
       forgetCachedPoints(customerId)
       if (!account.customerServiceLoggedIn.value || storedCustomerId() !== customerId) return
-      setBalances(account, { totalPoints: account.customerData.value.totalPoints + amount })
+      // Bought points are giftable: the giftable balance rises with the total, or the points just bought could
+      // not be sent until the summary is read again.
+      const { totalPoints, giftablePoints } = account.customerData.value
+      setBalances(account, { totalPoints: totalPoints + amount, giftablePoints: Math.min(giftablePoints + amount, totalPoints + amount) })
       const id = answer?.id
       history.prependRow({
         id: typeof id === 'number' || (typeof id === 'string' && id !== '') ? `TX${id}` : `TX-${now()}`,

@@ -222,7 +222,7 @@ describe('adding points', () => {
     wallet.add.paymentMethod.value = 'paypal'
     await wallet.add.addPoints()
     expect(fake.argsOf('adjustPoints')).toEqual([['1', { amount: 250, reason: 'Points purchase via paypal', type: 'recharge' }]])
-    expect(balances()).toEqual([1250, 300])
+    expect(balances()).toEqual([1250, 550])
     expect(wallet.history.pointsHistory.value[0]).toMatchObject({ id: 'TX4242', type: 'received', name: 'System Adjustment', points: 250, message: 'Points purchase via paypal' })
     expect(queuedNotices()).toEqual([['success', 'Success', 'Successfully purchased 250 points using \u2068paypal\u2069!']])
     expect(wallet.add.showAddPointsModal.value).toBe(false)
