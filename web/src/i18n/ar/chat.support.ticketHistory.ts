@@ -8,7 +8,7 @@ export default {
       lastResponse: 'آخر رد',
       status: 'الحالة',
       view: 'عرض',
-      by: 'من',
+      by: '— المرسل:',
       empty: 'لا توجد لديك تذاكر بعد.',
       backToHistory: 'العودة إلى سجل التذاكر',
       addReply: 'إضافة رد',
@@ -52,6 +52,7 @@ export default {
         pending: 'قيد الانتظار',
         answered: 'تم الرد',
         closed: 'مغلقة',
+        completed: 'مكتملة',
       },
       senders: {
         you: 'أنت',

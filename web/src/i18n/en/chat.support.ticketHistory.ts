@@ -53,6 +53,7 @@ export default {
         pending: 'Pending',
         answered: 'Answered',
         closed: 'Closed',
+        completed: 'Completed',
       },
       senders: {
         you: 'You',

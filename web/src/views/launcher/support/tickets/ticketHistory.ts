@@ -4,6 +4,7 @@
 // brings nothing new changes nothing on screen.
 import { computed, shallowRef } from 'vue'
 import { createPagedList } from '../../pager/pagedList'
+import { mapInSlices } from '../mapInSlices'
 import { storedCustomerId } from '../wallet/pointsHistory'
 import type { TicketServices } from './ticketServices'
 import {
@@ -18,6 +19,9 @@ import {
   type TicketEntry,
   type TicketType,
 } from './ticketRules'
+
+/** Tickets turned into entries in one task while a long history is read (a few milliseconds of work). */
+const TICKETS_A_TASK = 150
 
 export function createTicketHistory(services: TicketServices) {
   const ticketTypes = shallowRef<readonly TicketType[]>([])
@@ -39,9 +43,9 @@ export function createTicketHistory(services: TicketServices) {
     seenReplies.value = readSeenReplies(customerId)
     try {
       const list = await services.getTicketsByUserId(customerId)
+      const entries = await mapInSlices(list, TICKETS_A_TASK, ticketLabeller, toTicketEntry)
       if (storedCustomerId() !== customerId) return
-      const labels = ticketLabeller()
-      ticketHistory.value = Object.freeze(reconcileEntries(ticketHistory.value, list.map((t) => toTicketEntry(t, labels))))
+      ticketHistory.value = Object.freeze(reconcileEntries(ticketHistory.value, entries))
     } catch {
       if (storedCustomerId() === customerId) ticketHistory.value = []
     }

@@ -41,6 +41,7 @@ const LABELS: Readonly<Record<'type' | 'status' | 'sender', Readonly<Record<stri
     pending: 'chat.support.ticketHistory.statuses.pending',
     answered: 'chat.support.ticketHistory.statuses.answered',
     closed: 'chat.support.ticketHistory.statuses.closed',
+    completed: 'chat.support.ticketHistory.statuses.completed',
   },
   sender: {
     you: 'chat.support.ticketHistory.senders.you',

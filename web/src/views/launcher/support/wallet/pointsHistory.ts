@@ -5,9 +5,13 @@ import { ref, shallowRef } from 'vue'
 import { readStorage, STORAGE_KEYS } from '@/api/authSession'
 import { createPagedList } from '../../pager/pagedList'
 import type { WalletServices } from './walletServices'
-import { toHistoryRows, type PointsHistoryRow } from './walletRules'
+import { mapInSlices } from '../mapInSlices'
+import { historyRowLookups, toHistoryRow, type PointsHistoryRow } from './walletRules'
 
 export const storedCustomerId = () => readStorage(STORAGE_KEYS.customerId)
+
+/** Rows made in one task while a long history is read (about 5 ms of work). */
+const HISTORY_ROWS_A_TASK = 1500
 
 export function createPointsHistory(services: WalletServices) {
   const pointsHistory = shallowRef<readonly PointsHistoryRow[]>([])
@@ -19,9 +23,10 @@ export function createPointsHistory(services: WalletServices) {
     const id = String(customerId)
     try {
       const list = await services.getTransactionHistory(id)
+      const rows = await mapInSlices(list, HISTORY_ROWS_A_TASK, historyRowLookups, toHistoryRow)
       // An answer for a customer who has since signed out (or been replaced) is not shown.
       if (storedCustomerId() !== id) return
-      pointsHistory.value = Object.freeze(toHistoryRows(list))
+      pointsHistory.value = Object.freeze(rows)
     } catch {
       // The list keeps what it showed.
     }

@@ -73,37 +73,48 @@ export interface PointsHistoryRow {
 const text = (value: unknown) => (typeof value === 'string' ? value : '')
 
 /**
- * The rows of a history answer, in the order received. Labels and names are looked up once per kind for the
- * whole list: a long history must not pay a catalogue lookup per row.
+ * The labels and names a list of transactions shows, each looked up once for the whole list: a long history
+ * must not pay a catalogue lookup per row.
  */
-export function toHistoryRows(list: readonly PointsTransaction[]): PointsHistoryRow[] {
+export function historyRowLookups() {
   const labels = new Map<TxTypeStyle, string>()
   const names = new Map<string, string>()
-  const label = (style: TxTypeStyle) => {
-    let found = labels.get(style)
-    if (found === undefined) labels.set(style, (found = translateOr(style.key, style.label)))
-    return found
+  return {
+    label(style: TxTypeStyle): string {
+      let found = labels.get(style)
+      if (found === undefined) labels.set(style, (found = translateOr(style.key, style.label)))
+      return found
+    },
+    name(raw: string): string {
+      let found = names.get(raw)
+      if (found === undefined) names.set(raw, (found = translateTxName(raw)))
+      return found
+    },
   }
-  const nameOf = (raw: string) => {
-    let found = names.get(raw)
-    if (found === undefined) names.set(raw, (found = translateTxName(raw)))
-    return found
+}
+
+export type HistoryRowLookups = ReturnType<typeof historyRowLookups>
+
+export function toHistoryRow(tx: PointsTransaction, lookups: HistoryRowLookups = historyRowLookups()): PointsHistoryRow {
+  const amount = numberOr0(tx.amount)
+  const style = txTypeStyle(tx.type, amount)
+  const name = text(tx.name) || (amount > 0 ? 'System' : 'Service Purchase')
+  return {
+    id: `TX${tx.id}`,
+    type: amount > 0 ? 'received' : 'sent',
+    name: lookups.name(name),
+    points: Math.abs(amount),
+    txTypeLabel: lookups.label(style),
+    txTypeClass: style.cls,
+    message: text(tx.message) || text(tx.description),
+    dateTime: formatDate(tx.date),
   }
-  return list.map((tx) => {
-    const amount = numberOr0(tx.amount)
-    const style = txTypeStyle(tx.type, amount)
-    const name = text(tx.name) || (amount > 0 ? 'System' : 'Service Purchase')
-    return {
-      id: `TX${tx.id}`,
-      type: amount > 0 ? 'received' : 'sent',
-      name: nameOf(name),
-      points: Math.abs(amount),
-      txTypeLabel: label(style),
-      txTypeClass: style.cls,
-      message: text(tx.message) || text(tx.description),
-      dateTime: formatDate(tx.date),
-    }
-  })
+}
+
+/** The rows of a history answer, in the order received. */
+export function toHistoryRows(list: readonly PointsTransaction[]): PointsHistoryRow[] {
+  const lookups = historyRowLookups()
+  return list.map((tx) => toHistoryRow(tx, lookups))
 }
 
 const SHOWN_WORDS = 5
