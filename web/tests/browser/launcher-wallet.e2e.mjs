@@ -5,7 +5,7 @@
 // and replace it.
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startLauncherEnv } from './launcher-env.mjs'
+import { startLauncherEnv, takeNotice } from './launcher-env.mjs'
 
 let env
 before(async () => {
@@ -15,18 +15,6 @@ before(async () => {
 after(() => env?.close())
 
 const text = (page, selector) => page.$eval(selector, (el) => el.textContent.trim().replace(/\s+/g, ' '))
-
-/** The notice on screen (title, message), dismissed. */
-async function takeNotice(page) {
-  await page.waitForSelector('.kx-dialog--alert')
-  const notice = await page.$eval('.kx-dialog--alert', (el) => [
-    el.querySelector('.kx-dialog__heading').textContent.trim(),
-    el.querySelector('.kx-dialog__message')?.textContent.trim() ?? '',
-  ])
-  await page.keyboard.press('Escape')
-  await page.waitForSelector('.kx-dialog--alert', { state: 'detached' })
-  return notice
-}
 
 async function signIn(email, password, storage = {}) {
   const page = await env.openLauncher({ storage })

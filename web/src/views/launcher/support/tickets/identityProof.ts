@@ -3,10 +3,9 @@
 // replacement runs at a time.
 import { computed, ref } from 'vue'
 import { resolveTicketAttachUrl } from '@/api'
-import { translateOr } from '../../shared/translateOr'
 import { failureOf, statusOf } from '../account/accountTexts'
 import type { TicketServices } from './ticketServices'
-import { isClosed, MAX_PROOF_IMAGES, proofRefusal, proofRefusalText, sentProofCount } from './ticketRules'
+import { isClosed, MAX_PROOF_IMAGES, proofRefusal, proofRefusalText, sentProofCount, ticketText } from './ticketRules'
 import type { TicketView } from './ticketView'
 
 export interface LightboxContext {
@@ -21,7 +20,7 @@ export interface IdentityProofDeps {
   view: Pick<TicketView, 'selectedTicket' | 'viewingTicket' | 'viewTicket'>
 }
 
-const t = (name: string, fallback: string) => translateOr(`chat.support.ticketHistory.${name}`, fallback)
+const t = ticketText
 
 /** The picked file, with the picker emptied so the same file can be picked again. */
 function takePicked(event: Event): File | null {

@@ -331,5 +331,11 @@ const PROOF_TEXTS: Readonly<Record<ProofRefusal, string>> = Object.freeze({
   verifyTooLarge: 'The image is larger than 5MB.',
 })
 
-export const proofRefusalText = (refusal: ProofRefusal) =>
-  translateOr(`chat.support.ticketHistory.${refusal}`, PROOF_TEXTS[refusal])
+/** A text of the ticket history's section of the catalogues. */
+export const ticketText = (name: string, fallback: string, params?: Record<string, unknown>) =>
+  translateOr(`chat.support.ticketHistory.${name}`, fallback, params)
+
+/** What the picture pickers offer. */
+export const PROOF_ACCEPT = PROOF_TYPES.join(',')
+
+export const proofRefusalText = (refusal: ProofRefusal) => ticketText(refusal, PROOF_TEXTS[refusal])
