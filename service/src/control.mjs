@@ -5,6 +5,7 @@
 // carry the header "X-Korvex-Control: 1", which no cross-site form or simple request can send.
 import { fail, isLoopbackAddress, sendError, sendJson } from './http.mjs'
 import { issueToken } from './auth.mjs'
+import { nextId } from './state/store.mjs'
 
 const MAX_LOGGED = 5000
 const LOOPBACK_HOST = /^(127\.0\.0\.1|localhost|\[::1\])(:\d+)?$/
@@ -171,6 +172,9 @@ export function createControl(service) {
         list.push(record)
         return record
       }
+      case 'POST tickets':
+        if (rest[1] !== 'responses' || rest.length !== 2) throw fail(404, 'NOT_FOUND', 'POST tickets/<id>/responses')
+        return addSupportReply(state, findRecord(state.db.tickets, rest[0]), body ?? {})
       default:
         throw fail(404, 'NOT_FOUND', `No control operation ${method} ${area ?? ''}.`)
     }
@@ -181,6 +185,32 @@ export function createControl(service) {
   const lastSeq = () => seq
 
   return { handle, record, takeScript, clear, recorded, lastSeq }
+}
+
+/**
+ * A reply of support to a ticket, as the service's staff would write it (responses are nested in their
+ * ticket, so a PATCH of the ticket's fields cannot append one). `hasSecrets` keeps the content behind the
+ * reveal request and lists a masked copy; `actionRequired` changes what the ticket asks of the customer.
+ */
+function addSupportReply(state, ticket, { content, hasSecrets, maskedContent, actionRequired, status }) {
+  if (typeof content !== 'string' || !content.trim()) throw fail(400, 'BAD_REQUEST', 'A reply needs content.')
+  const response = {
+    id: nextId(state.db.tickets.flatMap((t) => t.responses ?? [])),
+    isCustomer: false,
+    admin: 'Support',
+    date: new Date().toISOString(),
+    content,
+    attachments: [],
+  }
+  if (hasSecrets) {
+    response.hasSecrets = true
+    response.maskedContent = typeof maskedContent === 'string' ? maskedContent : content.replace(/\S/g, '•')
+  }
+  ticket.responses = [...(ticket.responses ?? []), response]
+  if (actionRequired !== undefined) ticket.actionRequired = actionRequired
+  if (typeof status === 'string') ticket.status = status
+  else if (!['Closed', 'Completed'].includes(ticket.status)) ticket.status = 'Answered'
+  return response
 }
 
 function findRecord(list, id) {

@@ -290,6 +290,19 @@ describe('control interface', () => {
     )
   })
 
+  test('a support reply lands in its ticket: the history shows it last, a masked one is revealed on request', async () => {
+    const plain = await control('POST', 'tickets/101/responses', { content: 'We fixed it.', status: 'Closed' })
+    const secret = await control('POST', 'tickets/103/responses', { content: 'PIN 4417', hasSecrets: true, actionRequired: 'none' })
+    assert.equal((await control('POST', 'tickets/103/responses', { content: ' ' })).status, 400)
+    assert.equal((await control('POST', 'tickets/999/responses', { content: 'x' })).status, 404)
+    const list = (await api('GET', '/tickets/user/1', { as: { customer: 1 } })).body
+    const byId = Object.fromEntries(list.map((t) => [t.id, t]))
+    assert.deepEqual([byId[101].status, byId[101].lastResponse.id, byId[101].lastResponse.isCustomer], ['Closed', plain.body.id, false])
+    assert.deepEqual([byId[103].status, byId[103].actionRequired, byId[103].lastResponse.content], ['Answered', 'none', '••• ••••'])
+    const revealed = await api('GET', `/tickets/103/responses/${secret.body.id}/reveal`, { as: { customer: 1 } })
+    assert.equal(revealed.body.content, 'PIN 4417')
+  })
+
   test('a reset restores the seed and forgets issued tokens', async () => {
     const token = service.mintToken({ kind: 'customer', customerId: 1 })
     await control('PATCH', 'state/customers/1', { points: 1 })

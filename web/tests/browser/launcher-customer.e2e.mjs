@@ -3,7 +3,7 @@
 // tab change; and what a plain browser cannot do (Google, the vault) said in the user's language.
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startLauncherEnv } from './launcher-env.mjs'
+import { startLauncherEnv, takeNotice } from './launcher-env.mjs'
 
 let env
 before(async () => {
@@ -13,18 +13,6 @@ before(async () => {
 after(() => env?.close())
 
 const text = (page, selector) => page.$eval(selector, (el) => el.textContent.trim())
-
-/** The notice on screen (title, message), dismissed. */
-async function takeNotice(page) {
-  await page.waitForSelector('.kx-dialog--alert')
-  const notice = await page.$eval('.kx-dialog--alert', (el) => [
-    el.querySelector('.kx-dialog__heading').textContent.trim(),
-    el.querySelector('.kx-dialog__message')?.textContent.trim() ?? '',
-  ])
-  await page.keyboard.press('Escape')
-  await page.waitForSelector('.kx-dialog--alert', { state: 'detached' })
-  return notice
-}
 
 async function signIn(page, email, password, { remember = false } = {}) {
   await page.fill('input[name="kx-cs-account-address"]', email)

@@ -27,6 +27,18 @@ export async function startStandIn(options = {}) {
   }
 }
 
+/** The notice on screen (title, message), dismissed. */
+export async function takeNotice(page) {
+  await page.waitForSelector('.kx-dialog--alert')
+  const notice = await page.$eval('.kx-dialog--alert', (el) => [
+    el.querySelector('.kx-dialog__heading').textContent.trim(),
+    el.querySelector('.kx-dialog__message')?.textContent.trim() ?? '',
+  ])
+  await page.keyboard.press('Escape')
+  await page.waitForSelector('.kx-dialog--alert', { state: 'detached' })
+  return notice
+}
+
 export async function startLauncherEnv() {
   const standIn = await startStandIn()
   const { service } = standIn

@@ -3,7 +3,7 @@ export default {
     confirmTitle: 'تأكيد',
     deleteImage: 'هل أنت متأكد من حذف هذه الصورة؟',
     setProfileImage: 'هل تريد تعيين هذه الصورة صورةً لملفك الشخصي؟',
-    viewNewTicket: 'أُنشئت تذكرتك. هل تريد عرضها الآن؟',
+    viewNewTicket: 'تم إنشاء التذكرة بنجاح. رقم التذكرة: #{id}. هل تريد عرضها الآن؟',
     deleteRootAccount: 'هل أنت متأكد من حذف حساب الروت هذا؟',
   },
 }

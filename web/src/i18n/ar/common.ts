@@ -1,4 +1,5 @@
 export default {
   ok: 'حسناً',
   close: 'إغلاق',
+  cancel: 'إلغاء',
 }

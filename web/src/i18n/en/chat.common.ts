@@ -3,7 +3,7 @@ export default {
     confirmTitle: 'Confirm',
     deleteImage: 'Are you sure you want to delete this image?',
     setProfileImage: 'Set this image as your profile picture?',
-    viewNewTicket: 'Your ticket has been created. Do you want to view it now?',
+    viewNewTicket: 'Ticket #{id} has been created successfully. Would you like to view it now?',
     deleteRootAccount: 'Are you sure you want to delete this root account?',
   },
 }

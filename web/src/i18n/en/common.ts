@@ -1,4 +1,5 @@
 export default {
   ok: 'OK',
   close: 'Close',
+  cancel: 'Cancel',
 }

@@ -1,7 +1,16 @@
 // The features that take part in the launcher page's set-up, mount and teardown (see launcherPage.ts). A
 // feature adds its hooks here when it lands; the order is the order they run in.
 import { customerPageHooks } from '../support/customerPage'
+import { ticketPageHooks } from '../support/tickets/tickets'
+import { walletPageHooks } from '../support/wallet/wallet'
+import { withdrawalPageHooks } from '../support/withdrawals/withdrawals'
 import { vaultPageHooks } from '../vault/vaultPage'
 import type { LauncherPageHooks } from './launcherPage'
 
-export const LAUNCHER_PAGE_HOOKS: readonly LauncherPageHooks[] = Object.freeze([vaultPageHooks, customerPageHooks])
+export const LAUNCHER_PAGE_HOOKS: readonly LauncherPageHooks[] = Object.freeze([
+  vaultPageHooks,
+  customerPageHooks,
+  walletPageHooks,
+  withdrawalPageHooks,
+  ticketPageHooks,
+])

@@ -8,19 +8,14 @@ import { createCustomerAccount } from '../support/account/customerStore'
 import type { CustomerServices } from '../support/account/customerServices'
 import type { CustomerFeatures } from '../support/customerFeatures'
 import { createSavedAccountList } from '../vault/savedAccountLogins'
+import { fakeServices, ok, refused, serviceError, type Script } from './fakeServices'
 import { memoryVault } from './memoryVault'
 
 type Name = keyof CustomerServices
-type Reply = { body: unknown } | { fail: Record<string, unknown> } | 'network' | (() => Promise<unknown>)
 
-export type FakeCustomerScript = Partial<Record<Name, Reply | Reply[]>>
+export type FakeCustomerScript = Script<Name>
 
-export const ok = (body: unknown = {}): Reply => ({ body })
-export const refused = (code: string, fields: Record<string, unknown> = {}): Reply => ({ fail: { code, ...fields } })
-
-/** The error the HTTP client rejects with when the service answered with an error body. */
-export const serviceError = (data: Record<string, unknown>) =>
-  Object.assign(new Error('Request failed with status code 400'), { response: { status: 400, data } })
+export { ok, refused, serviceError }
 
 const DEFAULTS: Record<Name, unknown> = {
   login: { id: 1, username: 'Sara', email: 'sara@example.com', token: 'cu_sara' },
@@ -35,25 +30,8 @@ const DEFAULTS: Record<Name, unknown> = {
 }
 
 export function fakeCustomerServices(script: FakeCustomerScript = {}) {
-  const calls: Array<[Name, ...unknown[]]> = []
-  const queues = new Map<Name, Reply[]>()
-  for (const [name, reply] of Object.entries(script) as Array<[Name, Reply | Reply[]]>) {
-    queues.set(name, Array.isArray(reply) ? [...reply] : [reply])
-  }
-  const answer =
-    (name: Name) =>
-    (...args: unknown[]): Promise<never> => {
-      calls.push([name, ...args])
-      const queue = queues.get(name)
-      // The last scripted reply keeps answering once the ones before it are used.
-      const reply = queue && queue.length > 1 ? queue.shift()! : queue?.[0] ?? ok(DEFAULTS[name])
-      if (typeof reply === 'function') return reply() as Promise<never>
-      if (reply === 'network') return Promise.reject(new Error('Network Error'))
-      if ('fail' in reply) return Promise.reject(serviceError(reply.fail))
-      return Promise.resolve(structuredClone(reply.body) as never)
-    }
-  const services = Object.fromEntries((Object.keys(DEFAULTS) as Name[]).map((name) => [name, answer(name)])) as unknown as CustomerServices
-  return { services, calls, called: () => calls.map(([name]) => name) }
+  const { services, calls, called } = fakeServices<Name, CustomerServices>(DEFAULTS, script)
+  return { services, calls, called }
 }
 
 /** A customer area without any of the later features (no tabs, loaders or dialogs beyond its own). */

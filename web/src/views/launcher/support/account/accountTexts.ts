@@ -15,6 +15,12 @@ export function failureOf(error: unknown): ServiceFailure {
   return data && typeof data === 'object' ? (data as ServiceFailure) : {}
 }
 
+/** The HTTP status of a refused request; 0 when the service did not answer. */
+export function statusOf(error: unknown): number {
+  const status = (error as { response?: { status?: unknown } } | null)?.response?.status
+  return typeof status === 'number' ? status : 0
+}
+
 /** A text of the service's (a reason, a message) placed in a sentence of ours reads in its own direction. */
 export const isolateText = (text: string) => `\u2068${text}\u2069`
 
