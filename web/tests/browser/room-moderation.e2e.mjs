@@ -78,7 +78,8 @@ describe('moderation in a room of three', () => {
     const field = member.page.locator('.chat-composer__input')
     await member.page.waitForFunction(() => document.querySelector('.chat-composer__input')?.disabled)
     assert.equal(await field.getAttribute('placeholder'), 'You are muted from the chat')
-    assert.ok(await row(owner.page, 'Rami').locator('.user-item__slot--text').count())
+    // The member list takes its newest rows once per frame: wait for the muted mark rather than read it at once.
+    await row(owner.page, 'Rami').locator('.user-item__slot--text').first().waitFor()
 
     // Nothing is offered against the owner: no removal in the submenu, and the tools say the rank is too low.
     assert.deepEqual(await submenuItems(admin.page, 'Abu Fares'), ['clearTextChat', 'sendVote', 'getUserInfo', 'broadcastMessage'])

@@ -218,7 +218,7 @@ export async function relaunchedHostPid(home) {
   const first = await waitFor(async () => {
     const pids = await runningHostPidsFor(home)
     return pids.length ? pids : null
-  }, { what: 'the relaunched host' })
+  }, { timeout: 30000, what: 'the relaunched host' }) // a loaded machine may take a while to start it
   await sleep(1500) // a second instance, had one started, would have shown up by now
   const now = await runningHostPidsFor(home)
   if (now.length !== 1 || now[0] !== first[0] || first.length !== 1)
