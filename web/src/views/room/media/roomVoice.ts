@@ -13,6 +13,7 @@ import { SOCKET_EVENTS, useRoomSession, useSocket, type SessionState, type Socke
 import { createEngineCore, type ConsumerEntry } from './engineCore'
 import { normalizeEchoLevel, type EchoLevel } from './echo'
 import { createLogger, type MediaLogger } from './logger'
+import { playWithRetry } from './playback'
 import { micFailureCause, type MicFailureCause } from './micFailure'
 import type { VoiceChain } from './voiceChain'
 import { browserVoicePlatform, DEFAULT_DEVICE, microphoneConstraints, type VoicePlatform } from './voicePlatform'
@@ -152,25 +153,6 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
     }
   }
 
-  /** Plays the element; when the platform wants a gesture first, tries once more on the next click or key. */
-  function startPlayback(element: HTMLAudioElement): () => void {
-    let cancel = () => {}
-    element.play()?.catch((error: unknown) => {
-      if ((error as { name?: string } | null)?.name !== 'NotAllowedError') return
-      const retry = () => {
-        cancel()
-        element.play()?.catch(() => {})
-      }
-      cancel = () => {
-        doc.removeEventListener('click', retry, true)
-        doc.removeEventListener('keydown', retry, true)
-      }
-      doc.addEventListener('click', retry, true)
-      doc.addEventListener('keydown', retry, true)
-    })
-    return () => cancel()
-  }
-
   function playConsumer(consumer: types.Consumer): SpeakerAudio {
     const element = doc.createElement('audio')
     element.autoplay = true
@@ -181,7 +163,7 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
     element.hidden = true
     element.style.display = 'none'
     doc.body.appendChild(element)
-    return { element, cancelRetry: startPlayback(element) }
+    return { element, cancelRetry: playWithRetry(element, doc) }
   }
 
   async function consumeSpeaker(producerId: string): Promise<void> {
