@@ -6,10 +6,10 @@
 import { after, afterEach, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { guest, startRoomEnvironment } from './room-harness.mjs'
-import { MEDIA_CHROMIUM_ARGS } from './fixtures/mediaPage.mjs'
+import { keepPeerConnections, MEDIA_CHROMIUM_ARGS } from './fixtures/mediaPage.mjs'
+import { takeNotice, until } from './pageWaits.mjs'
 
 const ROOM = 12
-const WAIT = { timeout: 30_000, polling: 200 }
 /** About one second of 20-ms Opus packets. */
 const HEARD = 50
 
@@ -20,18 +20,10 @@ before(async () => {
 after(() => env?.close())
 afterEach(() => env.reset())
 
-/** Keeps every peer connection and the file of every sound the page starts, for the test to read. */
-function recordMedia() {
+/** Keeps the file of every sound the page starts, for the test to read. */
+function recordSounds() {
   // Every page of the context shares the personal settings: each starts from the defaults.
   localStorage.removeItem('korvex.meSettings.v1')
-  const Native = window.RTCPeerConnection
-  window.__peerConnections = []
-  window.RTCPeerConnection = class extends Native {
-    constructor(...args) {
-      super(...args)
-      window.__peerConnections.push(this)
-    }
-  }
   window.__sounds = []
   const play = HTMLMediaElement.prototype.play
   HTMLMediaElement.prototype.play = function (...args) {
@@ -41,7 +33,7 @@ function recordMedia() {
 }
 
 async function twoMembers() {
-  const open = (name) => env.openRoom(guest(ROOM, name), { init: [[recordMedia, null]] })
+  const open = (name) => env.openRoom(guest(ROOM, name), { init: [[keepPeerConnections, null], [recordSounds, null]] })
   const alpha = await open('Alpha')
   const bravo = await open('Bravo')
   for (const { page } of [alpha, bravo]) await page.waitForFunction(() => document.querySelectorAll('.user-item').length === 2)
@@ -68,26 +60,6 @@ const inboundAudio = (page) =>
     }
     return counts
   })
-
-/** Polls `read` until `done` holds for what it read (statistics can only be read asynchronously). */
-async function until(read, done, what) {
-  const deadline = Date.now() + WAIT.timeout
-  for (;;) {
-    const value = await read()
-    if (done(value)) return value
-    if (Date.now() > deadline) throw new Error(`${what} never happened; last seen: ${JSON.stringify(value)}`)
-    await new Promise((resolve) => setTimeout(resolve, WAIT.polling))
-  }
-}
-
-/** The notice on screen (title and text), dismissed. */
-async function takeNotice(page) {
-  const dialog = page.locator('.kx-dialog--alert')
-  await dialog.waitFor()
-  const notice = [await dialog.locator('.kx-dialog__heading').textContent(), await dialog.locator('.kx-dialog__message').textContent()]
-  await dialog.locator('.kx-button').click()
-  return notice
-}
 
 const roomMuted = (page) => page.locator('.mute-button').evaluate((button) => button.classList.contains('active'))
 

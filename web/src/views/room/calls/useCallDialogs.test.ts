@@ -1,23 +1,14 @@
-import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest'
-import { effectScope, ref, type EffectScope } from 'vue'
-import { fakeCallEngine, flushMicrotasks } from '../media/testing/fakeCall'
+import { describe, expect, test, vi } from 'vitest'
+import { ref } from 'vue'
+import { fakeCallEngine, flushMicrotasks, useCallTestScope } from '../media/testing/fakeCall'
 import type { MicState } from '../members/memberRows'
 import { keyT } from '../testing/roomFixtures'
 import { createCallDialogs } from './useCallDialogs'
 
-let scope: EffectScope
-beforeEach(() => {
-  vi.useFakeTimers()
-  scope = effectScope(true)
-})
-afterEach(() => {
-  scope.stop()
-  document.body.innerHTML = ''
-  vi.useRealTimers()
-})
+const inScope = useCallTestScope()
 
 function setup({ micState = 'none' as MicState } = {}) {
-  return scope.run(() => {
+  return inScope(() => {
     const engine = fakeCallEngine()
     const notices: Array<[string, string, string | undefined]> = []
     const order: string[] = []
@@ -34,7 +25,7 @@ function setup({ micState = 'none' as MicState } = {}) {
       t: keyT,
     })
     return { ...engine, dialogs, notices, order, removed }
-  })!
+  })
 }
 
 describe('notices when a call goes away', () => {

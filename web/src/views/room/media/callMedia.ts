@@ -12,15 +12,11 @@
 import type { Device, types } from 'mediasoup-client'
 import { SOCKET_EVENTS, type SocketLike } from '@/realtime'
 import { createEngineCore } from './engineCore'
+import { closeQuietly } from './engineScope'
 import type { MediaLogger } from './logger'
-import { playWithRetry } from './playback'
-import { VOICE_CODEC_OPTIONS, VOICE_MAX_BITRATE } from './roomVoice'
+import { playHidden, removeHidden, type HiddenAudio } from './playback'
+import { voiceProducerOptions } from './roomVoice'
 import { DEFAULT_DEVICE, microphoneConstraints, type VoicePlatform } from './voicePlatform'
-
-interface PeerAudio {
-  element: HTMLAudioElement
-  cancelRetry(): void
-}
 
 export interface CallMediaDeps {
   socket: SocketLike
@@ -38,7 +34,7 @@ export function createCallMedia(deps: CallMediaDeps) {
   const { socket, platform, log } = deps
   const doc = platform.document
 
-  const core = createEngineCore<PeerAudio>({
+  const core = createEngineCore<HiddenAudio>({
     name: 'call',
     socket,
     produceEvent: SOCKET_EVENTS.CALL_PRODUCE,
@@ -51,11 +47,7 @@ export function createCallMedia(deps: CallMediaDeps) {
     },
     createDevice: deps.createDevice,
     logger: log,
-    release: ({ data }) => {
-      data.cancelRetry()
-      data.element.srcObject = null
-      data.element.remove()
-    },
+    release: ({ data }) => removeHidden(data),
   })
 
   // Every start and stop bumps `micRun`; a start that finds it changed drops what it obtained.
@@ -73,11 +65,7 @@ export function createCallMedia(deps: CallMediaDeps) {
     starting = false
     const closing = producer
     producer = null
-    try {
-      closing?.close()
-    } catch {
-      // Already closed with its transport.
-    }
+    closeQuietly(closing)
     stream?.getTracks().forEach((t) => t.stop())
     stream = null
     deps.onMicStopped()
@@ -87,6 +75,9 @@ export function createCallMedia(deps: CallMediaDeps) {
     if (producer || starting || deps.activeCallId() !== callId) return
     starting = true
     const run = ++micRun
+    // The send transport is made while the microphone opens: the first call of a window waits for both.
+    const sending = core.getTransport('send')
+    sending.catch(() => {})
     try {
       const captured = await platform.getUserMedia(microphoneConstraints(DEFAULT_DEVICE))
       if (run !== micRun) {
@@ -96,14 +87,9 @@ export function createCallMedia(deps: CallMediaDeps) {
       stream = captured
       const track = captured.getAudioTracks()[0]
       if (!track) throw new Error('no audio track on captured stream')
-      const transport = await core.getTransport('send')
+      const transport = await sending
       if (run !== micRun) return
-      const produced = await transport.produce({
-        track,
-        codecOptions: VOICE_CODEC_OPTIONS,
-        encodings: [{ maxBitrate: VOICE_MAX_BITRATE }],
-        stopTracks: false,
-      })
+      const produced = await transport.produce(voiceProducerOptions(track))
       if (run !== micRun) {
         produced.close()
         return
@@ -125,16 +111,11 @@ export function createCallMedia(deps: CallMediaDeps) {
     }
   }
 
-  function playPeer(consumer: types.Consumer): PeerAudio {
-    const element = doc.createElement('audio')
-    element.autoplay = true
-    element.setAttribute('playsinline', '')
-    element.srcObject = platform.streamOf(consumer.track)
-    element.volume = 1
-    element.hidden = true
-    element.style.display = 'none'
-    doc.body.appendChild(element)
-    return { element, cancelRetry: playWithRetry(element, doc) }
+  function playPeer(consumer: types.Consumer): HiddenAudio {
+    // Full volume on the system's output: the room's volume, output and self-mute are not the call's.
+    return playHidden(doc, platform.streamOf(consumer.track), (element) => {
+      element.volume = 1
+    })
   }
 
   function consumePeer(callId: string, producerId: string): void {

@@ -8,6 +8,7 @@ export {
   microphoneConstraints,
   VOICE_CODEC_OPTIONS,
   VOICE_MAX_BITRATE,
+  voiceProducerOptions,
   type RoomVoice,
   type RoomVoiceDeps,
   type VoicePlatform,

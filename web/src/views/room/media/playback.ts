@@ -9,6 +9,13 @@ export interface Playable {
 
 export type GestureTarget = Pick<Document, 'addEventListener' | 'removeEventListener'>
 
+/** A received track playing on an element of its own, hidden in the document. */
+export interface HiddenAudio {
+  element: HTMLAudioElement
+  /** Removes a pending retry of playback on the next click or key press. */
+  cancelRetry(): void
+}
+
 /**
  * Plays `element`; a start refused for want of a gesture is retried once, provided `stillWanted` (asked at
  * the retry) says the element is still meant to sound. Returns the call that drops a pending retry.
@@ -40,4 +47,24 @@ export function playWithRetry(element: Playable, doc: GestureTarget, stillWanted
     doc.addEventListener('keydown', retry, true)
   })
   return () => cancel()
+}
+
+/** Plays `stream` on a new hidden audio element of `doc`; `prepare` sets it up (volume, output) before it starts. */
+export function playHidden(doc: Document, stream: MediaStream, prepare: (element: HTMLAudioElement) => void): HiddenAudio {
+  const element = doc.createElement('audio')
+  element.autoplay = true
+  element.setAttribute('playsinline', '')
+  element.srcObject = stream
+  prepare(element)
+  element.hidden = true
+  element.style.display = 'none'
+  doc.body.appendChild(element)
+  return { element, cancelRetry: playWithRetry(element, doc) }
+}
+
+/** Stops and removes what `playHidden` made. */
+export function removeHidden({ element, cancelRetry }: HiddenAudio): void {
+  cancelRetry()
+  element.srcObject = null
+  element.remove()
 }

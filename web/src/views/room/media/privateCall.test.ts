@@ -1,21 +1,10 @@
-import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest'
-import { effectScope, type EffectScope } from 'vue'
+import { describe, expect, test, vi } from 'vitest'
 import { ENDED_NOTICE_MS } from './privateCall'
-import { fakeCallEngine, flushMicrotasks } from './testing/fakeCall'
+import { fakeCallEngine, flushMicrotasks, useCallTestScope } from './testing/fakeCall'
 
-let scope: EffectScope
-beforeEach(() => {
-  vi.useFakeTimers()
-  scope = effectScope(true)
-})
-afterEach(() => {
-  scope.stop()
-  document.body.innerHTML = ''
-  vi.useRealTimers()
-})
-
+const inScope = useCallTestScope()
 const flush = flushMicrotasks
-const setup = () => scope.run(() => fakeCallEngine())!
+const setup = () => inScope(() => fakeCallEngine())
 type Setup = ReturnType<typeof setup>
 const inCallWithOmar = (t: Setup, callId?: string) => t.acceptCallFromOmar(callId)
 

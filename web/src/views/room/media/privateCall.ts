@@ -11,12 +11,13 @@
 // One engine per window (`usePrivateCall`), installed on first use; its listeners live as long as the window.
 // It tears itself down when the store's session ends ("left", "kicked", "idle"); while the store reconnects
 // the call stays up.
-import { computed, effectScope, onScopeDispose, readonly, ref, shallowRef, watch } from 'vue'
+import { computed, effectScope, readonly, ref, shallowRef } from 'vue'
 import type { Device } from 'mediasoup-client'
-import { ERROR_CODES, SOCKET_EVENTS, useRoomSession, useSocket, type SessionState, type SocketLike } from '@/realtime'
+import { ERROR_CODES, SOCKET_EVENTS, useRoomSession, useSocket, type SocketLike } from '@/realtime'
 import { createCallMedia } from './callMedia'
 import { CALL_SOUND_FILES, createRingSlot, playOnce } from './callSounds'
 import type { CallPlatform, CallRequestResult, CallSession, EndedNotice, IncomingCall, OutgoingCall, ActiveCall, PrivateCall } from './callTypes'
+import { leaveWhenSessionEnds, listenWhileInScope, type EngineListeners } from './engineScope'
 import { createLogger, type MediaLogger } from './logger'
 import { mediaRequest } from './signalling'
 import { browserVoicePlatform } from './voicePlatform'
@@ -25,7 +26,6 @@ export type * from './callTypes'
 
 export const ENDED_NOTICE_MS = 4000
 const MAX_CANCELLED = 8
-const TEARDOWN_STATES: ReadonlySet<SessionState> = new Set<SessionState>(['left', 'kicked', 'idle'])
 
 export interface PrivateCallDeps {
   socket: SocketLike
@@ -305,7 +305,7 @@ export function createPrivateCall(deps: PrivateCallDeps): PrivateCall {
     }
   }
 
-  const listeners: Array<[string, (payload: unknown) => void]> = [
+  const listeners: EngineListeners = [
     [SOCKET_EVENTS.CALL_INCOMING, onIncoming],
     [SOCKET_EVENTS.CALL_RINGING, onRinging],
     [SOCKET_EVENTS.CALL_ACCEPTED, onAccepted],
@@ -313,18 +313,10 @@ export function createPrivateCall(deps: PrivateCallDeps): PrivateCall {
     [SOCKET_EVENTS.CALL_REJECTED, onRejected],
     [SOCKET_EVENTS.CALL_ENDED, onEnded],
   ]
-  for (const [event, listener] of listeners) socket.on(event, listener)
-  onScopeDispose(() => {
-    for (const [event, listener] of listeners) socket.off(event, listener)
+  listenWhileInScope(socket, listeners, () => {
     if (noticeTimer !== null) clearTimeout(noticeTimer)
   })
-  watch(
-    () => session.state,
-    (state) => {
-      if (TEARDOWN_STATES.has(state)) leaveRoom()
-    },
-    { flush: 'sync' },
-  )
+  leaveWhenSessionEnds(session, leaveRoom)
 
   return {
     incomingCall: readonly(incomingCall),

@@ -1,4 +1,6 @@
 // A call engine over the media test doubles, for the engine's own tests and the call views'.
+import { afterEach, beforeEach, vi } from 'vitest'
+import { effectScope, type EffectScope } from 'vue'
 import { createPrivateCall } from '../privateCall'
 import { FakeMediaSocket, fakeDevices, fakePlatform, fakeSession, fakeSounds } from './fakeMedia'
 
@@ -31,6 +33,24 @@ export function fakeCallEngine(clientId = 'me') {
       await flushMicrotasks()
     },
   }
+}
+
+/**
+ * Gives each test of the calling file fake timers and an effect scope of its own (stopped after it, with the
+ * elements it left in the page); returns what runs a function inside the current test's scope.
+ */
+export function useCallTestScope(): <T>(run: () => T) => T {
+  let scope: EffectScope
+  beforeEach(() => {
+    vi.useFakeTimers()
+    scope = effectScope(true)
+  })
+  afterEach(() => {
+    scope.stop()
+    document.body.innerHTML = ''
+    vi.useRealTimers()
+  })
+  return (run) => scope.run(run)!
 }
 
 /** Lets queued promise callbacks run; the media path has no timers of its own, so fake timers can stay. */
