@@ -16,6 +16,7 @@ import { createVipHandlers } from './vip.mjs'
 import { createModeration } from './moderation.mjs'
 import { createVoiceMedia } from '../media/index.mjs'
 import { createWebcams } from './webcams.mjs'
+import { createCalls } from './calls.mjs'
 
 const NO_MUTES = Object.freeze({ text: false, voice: false, private: false, webcam: false })
 const KNOWN_RANKS = Object.keys(RANK)
@@ -63,7 +64,7 @@ function messageBody(p) {
   return body
 }
 
-export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimit, now = Date.now }) {
+export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimit, callRingMs, now = Date.now }) {
   /** roomId → {id, floor, recent, likes: Map<messageId, Map<clientId, username>>} */
   const rooms = new Map()
   /** clientId → member; a client is in one room at a time. */
@@ -123,6 +124,13 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     emitToRoom: (roomId, event, payload) => nsp.to(roomKey(roomId)).emit(event, payload),
     forwarder: media.forwarder,
     now,
+  })
+  const calls = createCalls({
+    db,
+    memberOf,
+    memberById: (clientId) => members.get(clientId) ?? null,
+    forwarder: media.forwarder,
+    ringMs: callRingMs,
   })
 
   /** The member this socket speaks for, or null. */
@@ -285,7 +293,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     return null
   }
 
-  function removeMember(member, { announce = true } = {}) {
+  function removeMember(member, { announce = true, reason = 'left' } = {}) {
     if (member.graceTimer) clearTimeout(member.graceTimer)
     member.graceTimer = null
     if (members.get(member.clientId) === member) members.delete(member.clientId)
@@ -298,6 +306,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     const rt = rooms.get(member.roomId)
     if (rt?.floor.remove(member.clientId)) broadcastFloor(rt)
     webcams.memberGone(member)
+    calls.memberGone(member, reason)
     media.forget(member.clientId)
     if (announce) {
       nsp.to(key).emit('room:user-left', { clientId: member.clientId })
@@ -477,7 +486,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
       nsp.to(roomKey(m.roomId)).emit('chat:typing-user', { clientId: m.clientId, typing: false })
     }
     m.graceTimer = setTimeout(() => {
-      if (members.get(m.clientId) === m && !m.socket) removeMember(m)
+      if (members.get(m.clientId) === m && !m.socket) removeMember(m, { reason: 'disconnected' })
     }, rejoinGraceMs)
     m.graceTimer.unref?.()
   }
@@ -582,6 +591,8 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
   function mePrefs(socket, p) {
     const m = memberOf(socket)
     if (!m || !isObject(p)) return
+    // Refusing calls is the member's own business: kept for call requests, never told to the room.
+    if (typeof p.rejectCalls === 'boolean') m.rejectCalls = p.rejectCalls
     const patch = {}
     if (typeof p.rejectPrivate === 'boolean') patch.rejectPrivate = p.rejectPrivate
     if (['available', 'busy', 'away', 'phone', 'eating', 'sleeping'].includes(p.status)) patch.status = p.status
@@ -656,6 +667,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     ...media.handlers,
     ...vip.handlers,
     ...webcams.handlers,
+    ...calls.handlers,
   }
   const moderation = createModeration({ nsp, store, members, memberOf, runtime, broadcastFloor, removedByStaff, roomKey, now })
   Object.assign(handlers, moderation.handlers)
@@ -706,6 +718,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
       })),
       pendingJoinRequests: [...gate.values()].map((r) => ({ requestId: r.requestId, roomId: r.roomId, username: r.entrant.username })),
       mutes: moderation.state(),
+      calls: calls.state(),
     }
   }
 
@@ -716,6 +729,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     const ids = new Set(members.keys())
     db().presence = presence().filter((p) => !ids.has(p.clientId))
     webcams.reset()
+    calls.reset()
     media.reset()
     moderation.reset()
     for (const rt of rooms.values()) rt.floor.clear()
@@ -724,5 +738,5 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     gate.clear()
   }
 
-  return { handlers, dropped, listenTo, state, reset }
+  return { handlers, dropped, listenTo, state, reset, configure: calls.configure }
 }

@@ -64,9 +64,9 @@ describe('moderation in a room of three', () => {
     await owner.page.waitForFunction(() => [...document.querySelectorAll('.user-item__name')].some((n) => n.textContent === 'Rami'))
     await admin.page.waitForFunction(() => [...document.querySelectorAll('.user-item__name')].some((n) => n.textContent === 'Rami'))
 
-    // A plain member has no staff tools; staff do.
+    // A plain member has no staff tools; staff do, the call among them.
     assert.equal(await member.page.locator('.staff-tools').count(), 0)
-    assert.equal(await admin.page.locator('.staff-tool').count(), 6)
+    assert.equal(await admin.page.locator('.staff-tool').count(), 7)
 
     // The admin mutes the member's text for the dialog's first duration.
     const items = await openSubmenu(admin.page, 'Rami')
