@@ -1,9 +1,14 @@
 export default {
   room: {
     admin: {
-      title: 'Room administration',
+      title: 'Room Manage',
       sidebar: {
+        general: 'General',
+        manageAccounts: 'Manage accounts',
         roomSettings: 'Room settings',
+        bannedUsers: 'Banned users',
+        logHistory: 'Log history',
+        reports: 'Reports',
       },
     },
   },
