@@ -11,24 +11,8 @@ export type RoomAccountType = (typeof ROOM_ACCOUNT_TYPES)[number]
 export type PermissionName = PermissionKey | 'manageMasterGirls'
 export type PermissionSet = Record<PermissionKey, boolean>
 
-export const LAUNCHER_PERMISSION_ORDER: readonly PermissionKey[] = Object.freeze([
-  'kickout',
-  'blockMachine',
-  'muteUsers',
-  'sortMicList',
-  'clearText',
-  'broadcast',
-  'unban',
-  'logs',
-  'manageAccounts',
-  'controlPanel',
-  'roomSettings',
-  'adminReports',
-  'manageMembers',
-  'manageAdmins',
-  'manageSuperAdmins',
-  'manageMasters',
-])
+/** The launcher lists the keys in the order of the service's own list. */
+export const LAUNCHER_PERMISSION_ORDER: readonly PermissionKey[] = availablePermissions
 
 export const ROOM_PERMISSION_ORDER: readonly PermissionKey[] = Object.freeze([
   'blockMachine',

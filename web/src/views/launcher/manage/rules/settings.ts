@@ -189,34 +189,31 @@ export function restoreSection<S extends SettingsSection>(section: S, form: Sett
   for (const key of keys) target[key] = defaults[key]
 }
 
+/** A number field's value as a number; NaN when it is empty. */
+const fieldNumber = (value: unknown) => (typeof value === 'string' && value.trim() === '' ? NaN : Number(value))
+
 /** A duration field as sent: whole seconds, 0 when empty, not a number or below 0. */
 export function durationValue(value: unknown): number {
-  const n = typeof value === 'string' ? (value.trim() === '' ? NaN : Number(value)) : Number(value)
+  const n = fieldNumber(value)
   return Number.isFinite(n) && n > 0 ? Math.floor(n) : 0
 }
 
 /** The duplex limit as sent: 1 when empty or 0, else within 1 to 5. */
 export function duplexValue(value: unknown): number {
-  const n = typeof value === 'string' ? (value.trim() === '' ? NaN : Number(value)) : Number(value)
+  const n = fieldNumber(value)
   return Number.isFinite(n) && n !== 0 ? clampDuplex(n) : 1
 }
 
 const orNull = (text: string) => (text === '' ? null : text)
 
-/** What Apply sends for a section (the launcher adds the actor). */
+const pick = (form: object, keys: readonly string[]) => Object.fromEntries(keys.map((key) => [key, (form as Record<string, unknown>)[key]]))
+
+/** What Apply sends for a section (the launcher adds the actor); the mobile theme stays in the form. */
 export function sectionBody<S extends SettingsSection>(section: S, form: SettingsForms[S]): Record<string, unknown> {
   switch (section) {
     case 'design': {
       const d = form as DesignForm
-      return {
-        titleBarColor: d.titleBarColor,
-        backColor: d.backColor,
-        frameColor: d.frameColor,
-        borderColor: d.borderColor,
-        fontColor: d.fontColor,
-        title: orNull(d.title),
-        welcome: orNull(d.welcome),
-      }
+      return { ...pick(d, DESIGN_COLOURS), title: orNull(d.title), welcome: orNull(d.welcome) }
     }
     case 'voice': {
       const v = form as VoiceForm
@@ -226,25 +223,9 @@ export function sectionBody<S extends SettingsSection>(section: S, form: Setting
         maxDuplexSpeakers: duplexValue(v.maxDuplexSpeakers),
       }
     }
-    case 'webcam': {
-      const w = form as WebcamForm
-      return { whoCanPublish: w.whoCanPublish, videoQuality: w.videoQuality }
-    }
-    case 'private':
-      return { whoCanDm: (form as PrivateForm).whoCanDm }
-    case 'advanced': {
-      const a = form as AdvancedForm
-      return {
-        allowAddingMasters: a.allowAddingMasters,
-        allowChangingRoomSettings: a.allowChangingRoomSettings,
-        roomLock: a.roomLock,
-        lockReason: a.lockReason,
-        disableAvatars: a.disableAvatars,
-        deactivateUrls: a.deactivateUrls,
-      }
-    }
+    default:
+      return pick(form, Object.keys(DEFAULTS[section]))
   }
-  return {}
 }
 
 /** The success notice of each section, under chat.room.toast. */

@@ -1,6 +1,6 @@
 // The ban lists: bans by device, by address and by country, each loaded whole and paged 15 rows at a time in
 // the panel; lifting the selected ban, and banning a country.
-import { computed, reactive, ref } from 'vue'
+import { computed, ref, shallowReactive } from 'vue'
 import { isolate } from '@/shell/bidi'
 import type { PanelHost } from '../host'
 import {
@@ -25,7 +25,9 @@ const isObject = (value: unknown): value is Record<string, unknown> => typeof va
 export function createBansTab(host: PanelHost, deps: { running: Running }) {
   const { kind, t, notify, services } = host
   const bannedSubTab = ref<BanSubTab>('pcs')
-  const rowsBySubTab = reactive<Record<BanSubTab, BanListRow[]>>({ pcs: [], ips: [], countries: [] })
+  // Each sub-tab keeps the service's records as they came (thousands, not made reactive one by one); only the
+  // page that shows is turned into display rows.
+  const recordsBySubTab = shallowReactive<Record<BanSubTab, BanRecord[]>>({ pcs: [], ips: [], countries: [] })
   const bansLoading = ref(false)
   const bannedPage = ref(1)
   const selectedBanRowId = ref<number | null>(null)
@@ -33,9 +35,11 @@ export function createBansTab(host: PanelHost, deps: { running: Running }) {
   const latest = { pcs: createLatest(), ips: createLatest(), countries: createLatest() }
   const anyLoad = createLatest()
 
-  const currentBanRows = computed(() => rowsBySubTab[bannedSubTab.value])
+  const currentBanRows = computed(() => recordsBySubTab[bannedSubTab.value])
   const bannedTotalPages = computed(() => banPageCount(currentBanRows.value))
-  const pagedBanRows = computed(() => banPage(currentBanRows.value, bannedPage.value))
+  const pagedBanRows = computed<BanListRow[]>(() =>
+    banPage(currentBanRows.value, bannedPage.value).map((record) => toBanListRow(record, bannedSubTab.value)),
+  )
   const COUNTRY_OPTIONS = computed(() => countryOptions(host.language()))
   const canDeleteBanRow = computed(() => {
     const viewer = host.room?.viewer()
@@ -52,8 +56,7 @@ export function createBansTab(host: PanelHost, deps: { running: Running }) {
     try {
       const { data } = subTab === 'countries' ? await services.listCountryBans(id) : await services.listUserBans(id, SUBTAB_SCOPE[subTab])
       if (!latest[subTab].isLatest(ticket)) return
-      const list = isObject(data) && Array.isArray(data.data) ? (data.data as BanRecord[]) : []
-      rowsBySubTab[subTab] = list.map((record) => toBanListRow(record, subTab))
+      recordsBySubTab[subTab] = isObject(data) && Array.isArray(data.data) ? (data.data as BanRecord[]) : []
     } catch {
       // A failed load keeps the rows it had.
     } finally {
@@ -68,7 +71,7 @@ export function createBansTab(host: PanelHost, deps: { running: Running }) {
     void loadBans()
   }
 
-  function selectBanRow(row: BanListRow): void {
+  function selectBanRow(row: Pick<BanListRow, 'id'>): void {
     selectedBanRowId.value = selectedBanRowId.value === row.id ? null : row.id
   }
 

@@ -83,6 +83,17 @@ export function createHistoryList<Row extends LoginLogRow | AdminReportRow>(
     }
   }
 
+  /** The footer's figures and which of its buttons can be pressed. */
+  const footer = computed(() => ({
+    count: total.value,
+    page: page.value,
+    pages: totalPages.value,
+    showDelete: canDelete.value,
+    deleteDisabled: loading.value || rows.value.length === 0,
+    prevDisabled: loading.value || page.value <= 1,
+    nextDisabled: loading.value || page.value >= totalPages.value,
+  }))
+
   const loadPrev = () => (loading.value || page.value <= 1 ? undefined : void load(page.value - 1))
   const loadNext = () => (loading.value || page.value >= totalPages.value ? undefined : void load(page.value + 1))
 
@@ -164,6 +175,7 @@ export function createHistoryList<Row extends LoginLogRow | AdminReportRow>(
     selectedId,
     menu,
     canDelete,
+    footer,
     load,
     loadPrev,
     loadNext,
