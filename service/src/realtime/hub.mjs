@@ -1,7 +1,7 @@
 // The rooms as the realtime protocol sees them: who is in which room, the join checks and the join gate, the
 // snapshot a joining client gets, rejoining after a dropped connection, the microphone floor, public and
 // private messages, typing, likes, settings updates and the lobby's occupancy feed. Staff actions are
-// moderation.mjs's.
+// moderation.mjs's; account notices and the login history accounts.mjs's.
 //
 // Membership is kept in the stand-in's shared `db.presence` list too, so the REST side sees the same people
 // (live users, name checks, lobby counts); presence records without a socket (seeded ones) show as members
@@ -14,6 +14,7 @@ import { MicFloor } from './floor.mjs'
 import { applySection, SECTIONS, turnSeconds } from './settings.mjs'
 import { createVipHandlers } from './vip.mjs'
 import { createModeration } from './moderation.mjs'
+import { createAccountHandlers } from './accounts.mjs'
 import { createVoiceMedia } from '../media/index.mjs'
 import { createWebcams } from './webcams.mjs'
 import { createCalls } from './calls.mjs'
@@ -297,6 +298,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     if (member.graceTimer) clearTimeout(member.graceTimer)
     member.graceTimer = null
     if (members.get(member.clientId) === member) members.delete(member.clientId)
+    accounts.left(member)
     db().presence = presence().filter((p) => !(p.roomId === member.roomId && p.clientId === member.clientId))
     const key = roomKey(member.roomId)
     if (member.socket) {
@@ -352,6 +354,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
       },
     }
     members.set(clientId, member)
+    accounts.entered(member)
     presence().push({
       roomId: room.id,
       clientId,
@@ -671,6 +674,8 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
   }
   const moderation = createModeration({ nsp, store, members, memberOf, runtime, broadcastFloor, removedByStaff, roomKey, now })
   Object.assign(handlers, moderation.handlers)
+  const accounts = createAccountHandlers({ nsp, store, members, memberOf, roomKey, now })
+  Object.assign(handlers, accounts.handlers)
   for (const section of SECTIONS) {
     handlers[`room:${section}-update`] = (socket, p, ack) => updateSection(section, socket, p, ack)
   }
@@ -732,6 +737,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     calls.reset()
     media.reset()
     moderation.reset()
+    accounts.reset()
     for (const rt of rooms.values()) rt.floor.clear()
     members.clear()
     rooms.clear()
