@@ -16,6 +16,40 @@ void Resolver::reject(const std::string& error) const {
 
 bool Resolver::settled() const { return m_state && m_state->settled.load(); }
 
+bool nestedDeeperThan(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i; // the escaped character cannot end the string
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+std::variant<Json, std::string> parseCallArguments(std::string_view text, const std::string& command) {
+    if (text.empty())
+        return Json::object();
+    if (nestedDeeperThan(text, kMaxArgumentDepth))
+        return "invalid args for command `" + command + "`: nested deeper than " + std::to_string(kMaxArgumentDepth) +
+               " levels";
+    Json parsed = Json::parse(text, nullptr, false);
+    if (!parsed.is_object())
+        return "invalid args for command `" + command + "`: expected a JSON object";
+    return parsed;
+}
+
 std::string describeJson(const Json& value) {
     switch (value.type()) {
     case Json::value_t::null:

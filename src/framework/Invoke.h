@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 
 namespace korvex::framework {
 
@@ -89,6 +91,18 @@ private:
     const Call& m_call;
     std::optional<std::string> m_error;
 };
+
+/// Deepest nesting of arguments a call may carry. Our pages send flat objects and byte arrays; a page script that
+/// sends thousands of levels would only make every later walk of the document (copies, dumps) recurse that deep.
+inline constexpr std::size_t kMaxArgumentDepth = 64;
+
+/// True when arrays and objects in the JSON text nest deeper than `limit`; counted on the text, without parsing
+/// it, so a hostile document is refused before anything is built from it.
+bool nestedDeeperThan(std::string_view jsonText, std::size_t limit);
+
+/// A call's argument text as the object commands read from (an empty text is an empty object), or the error text
+/// the call is refused with.
+std::variant<Json, std::string> parseCallArguments(std::string_view jsonText, const std::string& command);
 
 /// Describes a JSON value the way the mismatch messages name it ("string \"x\"", "integer `-1`", ...).
 std::string describeJson(const Json& value);

@@ -212,12 +212,12 @@ void Runtime::dispatch(WebWindow* window, int id, const QString& command, const 
         call.resolver.reject("window `" + call.windowLabel + "` is not allowed to call the host");
         return;
     }
-    const auto parsed = argsJson.isEmpty() ? Json::object() : Json::parse(argsJson.toStdString(), nullptr, false);
-    if (!parsed.is_object()) {
-        call.resolver.reject("invalid args for command `" + call.command + "`: expected a JSON object");
+    auto parsed = parseCallArguments(argsJson.toStdString(), call.command);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        call.resolver.reject(*error);
         return;
     }
-    call.args = parsed;
+    call.args = std::move(std::get<Json>(parsed));
 
     try {
         bool handled = false;

@@ -26,7 +26,8 @@ class Runtime : public QObject {
     Q_OBJECT
 
 public:
-    using InvokeHandler = std::function<bool(const Call&)>;
+    /// May take the call over (moving it into a task); false leaves it untouched and unanswered.
+    using InvokeHandler = std::function<bool(Call&)>;
 
     struct Options {
         AppContext context;

@@ -25,14 +25,15 @@ const std::vector<CommandSpec>& CommandBridge::table() {
 CommandBridge::CommandBridge(CommandServices services, Spawn spawn)
     : m_services(std::move(services)), m_spawn(std::move(spawn)) {}
 
-bool CommandBridge::handle(const Call& call) const {
+bool CommandBridge::handle(Call& call) const {
     for (const auto& spec : table()) {
         // Exact, case-sensitive match: "Set_Keep_Awake" is not a command.
         if (call.command != spec.name)
             continue;
         if (spec.onWorker && m_spawn) {
-            // The task owns a copy of the whole call, arguments and resolver, and settles it when done.
-            m_spawn([services = m_services, &spec, call] { runBody(services, spec, call); });
+            // The task owns the whole call, arguments and resolver, moved rather than copied (a copy of the
+            // arguments walks them recursively), and settles it when done.
+            m_spawn([services = m_services, &spec, call = std::move(call)] { runBody(services, spec, call); });
         } else {
             runBody(m_services, spec, call);
         }

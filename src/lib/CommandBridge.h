@@ -59,8 +59,8 @@ public:
     CommandBridge(CommandServices services, Spawn spawn);
 
     /// Handles one call; false when the name is not one of the commands (the framework then answers
-    /// "Command … not found").
-    bool handle(const Call& call) const;
+    /// "Command … not found"). A command that runs on the worker pool takes the call over.
+    bool handle(Call& call) const;
 
     static const std::vector<CommandSpec>& table();
 

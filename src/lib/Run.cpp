@@ -91,7 +91,7 @@ int run(int argc, char** argv) {
     auto bridge = std::make_shared<CommandBridge>(std::move(services), [](std::function<void()> task) {
         QThreadPool::globalInstance()->start(std::move(task));
     });
-    options.invokeHandler = [bridge](const framework::Call& call) { return bridge->handle(call); };
+    options.invokeHandler = [bridge](framework::Call& call) { return bridge->handle(call); };
 
     // 9. A set-up hook that does nothing.
     options.setup = [](framework::Runtime&) { return true; };

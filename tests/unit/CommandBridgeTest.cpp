@@ -228,3 +228,34 @@ TEST(CommandBridge, ResolverSettlesOnce) {
     EXPECT_EQ(deliveries, 1);
     EXPECT_TRUE(r.settled());
 }
+
+namespace {
+std::string nested(std::size_t levels, const std::string& inner = "1") {
+    return "{\"a\":" + std::string(levels - 1, '[') + inner + std::string(levels - 1, ']') + "}";
+}
+} // namespace
+
+TEST(CommandBridge, ArgumentsNestedTooDeeplyAreRefusedBeforeParsing) {
+    using framework::kMaxArgumentDepth;
+    using framework::parseCallArguments;
+    const std::string refusal = "invalid args for command `set_keep_awake`: nested deeper than 64 levels";
+    struct Case {
+        std::string text;
+        std::variant<Json, std::string> expected;
+    };
+    const Case cases[] = {
+        {"", Json::object()},
+        {nested(kMaxArgumentDepth), Json::parse(nested(kMaxArgumentDepth))},
+        {nested(kMaxArgumentDepth + 1), refusal},
+        {nested(100000), refusal},
+        // Brackets inside strings, escaped quotes included, are text, not nesting.
+        {"{\"s\":\"" + std::string(500, '[') + "\\\"" + std::string(500, '{') + "\"}",
+         Json{{"s", std::string(500, '[') + "\"" + std::string(500, '{')}}},
+        {"[1]", std::string("invalid args for command `set_keep_awake`: expected a JSON object")},
+        {"{\"a\":", std::string("invalid args for command `set_keep_awake`: expected a JSON object")},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseCallArguments(c.text, "set_keep_awake");
+        EXPECT_EQ(parsed, c.expected) << c.text.substr(0, 80);
+    }
+}
