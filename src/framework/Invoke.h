@@ -63,7 +63,8 @@ struct Call {
     Json args = Json::object();
     std::string windowLabel;
     Resolver resolver;
-    std::function<Channel(std::uint32_t)> openChannel; ///< binds a handle to the calling window
+    std::function<Channel(std::uint32_t)> openChannel; ///< binds a handle to the calling document
+    std::function<bool()> isCurrent; ///< false once the calling document has gone; from any thread
 };
 
 /// Reads a command's arguments by key, with the texts the page receives when one is absent or mistyped.

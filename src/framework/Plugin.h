@@ -19,6 +19,10 @@ public:
     /// Returning an exit code ends the process with it before a window opens.
     virtual std::optional<int> initialize(Runtime&) { return std::nullopt; }
 
+    /// A window's page lost its document (reloaded, navigated, its renderer died, or the window closed): whatever
+    /// the plugin holds for that document goes with it.
+    virtual void documentEnded(Runtime&, const std::string& windowLabel) { (void)windowLabel; }
+
     /// Handles one granted operation; returns false when the operation is unknown to the plugin.
     virtual bool invoke(Runtime&, const std::string& operation, const Call& call) {
         (void)operation;

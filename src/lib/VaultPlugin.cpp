@@ -18,12 +18,17 @@ vault::Vault* VaultPlugin::opened(const Call& call) {
     const auto rid = args.u32("rid");
     if (args.rejectIfFailed())
         return nullptr;
+    // A handle is good only in the window that opened it: another window never reaches this one's vault.
     auto it = m_vaults.find(*rid);
-    if (it == m_vaults.end()) {
+    if (it == m_vaults.end() || it->second.windowLabel != call.windowLabel) {
         call.resolver.reject("vault is not open");
         return nullptr;
     }
-    return it->second.get();
+    return it->second.vault.get();
+}
+
+void VaultPlugin::documentEnded(framework::Runtime&, const std::string& windowLabel) {
+    std::erase_if(m_vaults, [&](const auto& entry) { return entry.second.windowLabel == windowLabel; });
 }
 
 namespace {
@@ -47,7 +52,7 @@ bool VaultPlugin::invoke(framework::Runtime&, const std::string& op, const Call&
         if (rejectOnError(call, v->load(*path, *password)))
             return true;
         const auto rid = m_nextId++;
-        m_vaults[rid] = std::move(v);
+        m_vaults[rid] = {call.windowLabel, std::move(v)};
         call.resolver.resolve(rid);
         return true;
     }

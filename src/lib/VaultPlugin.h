@@ -17,13 +17,20 @@ public:
 
     std::string name() const override { return "vault"; }
     bool invoke(framework::Runtime& runtime, const std::string& operation, const framework::Call& call) override;
+    /// An open vault belongs to the document that opened it and is closed with it.
+    void documentEnded(framework::Runtime& runtime, const std::string& windowLabel) override;
 
 private:
+    struct Opened {
+        std::string windowLabel;
+        std::unique_ptr<vault::Vault> vault;
+    };
+
     vault::Vault* opened(const framework::Call& call);
 
     std::filesystem::path m_appFolder;
     std::filesystem::path m_saltFile;
-    std::map<std::uint32_t, std::unique_ptr<vault::Vault>> m_vaults;
+    std::map<std::uint32_t, Opened> m_vaults;
     std::uint32_t m_nextId = 1;
 };
 

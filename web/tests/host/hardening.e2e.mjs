@@ -2,7 +2,9 @@
 // scripts, reloads in the middle of a capture, and a vault opening while another window paints.
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launchHost, makeHome, startDisplay } from './harness.mjs'
+import { launchHost, makeHome, sleep, startDisplay, waitFor } from './harness.mjs'
+
+const version = (page) => page.evaluate(() => window.__KORVEX__.invoke('plugin:app|version'))
 
 /**
  * Sends one call over the page's web-channel transport, the way a script that bypasses the bridge object would,
@@ -24,7 +26,13 @@ const rawInvoke = (page, command, argsText) =>
           return previous.call(this, message)
         }
         transport.send(
-          JSON.stringify({ type: 6, object: 'korvexBridge', method: 'invoke', args: [callId, command, argsText], id: callId }),
+          JSON.stringify({
+            type: 6,
+            object: 'korvexBridge',
+            method: 'invoke',
+            args: [callId, command, argsText, window.__KORVEX__.metadata.document],
+            id: callId,
+          }),
         )
       }),
     [command, argsText],
@@ -60,4 +68,59 @@ describe('host hardening', () => {
     }
     assert.equal(await main.evaluate(() => window.__KORVEX__.invoke('plugin:app|version')), '1.7.4')
   })
+
+  test('a capture stops when the page that started it reloads, and a route change does not stop it', async () => {
+    const [screen] = await main.evaluate(() => window.__KORVEX__.invoke('list_screen_sources'))
+    const channelId = await main.evaluate(async (id) => {
+      window.__frames = 0
+      const channel = new window.__KORVEX__.Channel((m) => m.event === 'frame' && window.__frames++)
+      await window.__KORVEX__.invoke('start_screen_capture', { kind: 'screen', id, fps: 30, onEvent: channel })
+      return channel.id
+    }, screen.id)
+    await waitFor(() => main.evaluate(() => window.__frames >= 2), { what: 'frames' })
+    await main.evaluate(() => history.pushState({}, '', '/elsewhere'))
+    const before = await main.evaluate(() => window.__frames)
+    await waitFor(() => main.evaluate((n) => window.__frames > n + 2, before), { what: 'frames after a route change' })
+    await main.evaluate(() => history.pushState({}, '', '/'))
+
+    await main.reload()
+    await main.evaluate(() => window.__KORVEX__.ready)
+    // The new document numbers its channels from 1 again, so one has the capture's id: nothing reaches it.
+    await main.evaluate((n) => {
+      window.__stray = 0
+      for (let i = 1; i <= n; i++) new window.__KORVEX__.Channel(() => window.__stray++)
+    }, channelId)
+    await sleep(600)
+    assert.equal(await main.evaluate(() => window.__stray), 0)
+    assert.equal(await version(main), '1.7.4')
+  })
+  test('a page whose renderer dies is reloaded with its bridge, and one that keeps dying gets a page to retry from', async () => {
+    // Playwright gives up on a crashed page for good, also when it attaches while the renderer is still dead: it
+    // reconnects until the window's page answers again, and hands back that page.
+    const crash = async (answers) => {
+      const session = await host.context.newCDPSession(main)
+      await session.send('Page.crash').catch(() => {}) // answered by the crash itself
+      return waitFor(async () => {
+        await host.reconnect()
+        for (const page of host.context.pages()) if (await page.evaluate(answers).catch(() => false)) return page
+        return null
+      }, { timeout: 15000, what: 'the page after the crash' })
+    }
+    const inTheApp = () => window.__KORVEX__?.ready.then(() => window.__KORVEX__.metadata.label === 'main')
+    // Three crashes within the minute are reloaded, and the reloaded page calls the host again.
+    for (let n = 1; n <= 3; n++) {
+      main = await crash(inTheApp)
+      assert.equal(await version(main), '1.7.4', `after crash ${n}`)
+    }
+    // The fourth is not: the window offers to retry instead of reloading forever.
+    const crashPage = await crash(() => !!document.getElementById('retry'))
+    assert.match(crashPage.url(), /^data:/)
+    assert.match(await crashPage.evaluate(() => document.body.innerText), /This window stopped working/)
+    assert.equal(await crashPage.evaluate(() => typeof window.__KORVEX__), 'undefined')
+    await crashPage.evaluate(() => document.getElementById('retry').click())
+    main = await host.pageFor('main')
+    assert.equal(main.url(), 'korvex://app/')
+    assert.equal(await version(main), '1.7.4')
+  })
+
 })

@@ -117,8 +117,8 @@ export async function launchHost({ display, home, env = {}, binary = hostBinary 
     },
     { timeout: 20000, what: 'remote debugging port' },
   )
-  const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true })
-  const context = browser.contexts()[0]
+  let browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true })
+  let context = browser.contexts()[0]
 
   async function pageFor(label) {
     return waitFor(
@@ -141,13 +141,23 @@ export async function launchHost({ display, home, env = {}, binary = hostBinary 
     )
   }
 
-  return {
+  const host = {
     child,
     port,
     browser,
     context,
     log: () => log,
     pageFor,
+    /**
+     * A new DevTools connection: Playwright gives up on a page whose renderer crashed, while the host reloads it
+     * in the same window.
+     */
+    async reconnect() {
+      await browser.close().catch(() => {})
+      browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true })
+      context = browser.contexts()[0]
+      Object.assign(host, { browser, context })
+    },
     /** Ends the host the way the session manager would, so web storage is written out. */
     async stop() {
       await browser.close().catch(() => {})
@@ -157,6 +167,7 @@ export async function launchHost({ display, home, env = {}, binary = hostBinary 
       return code
     },
   }
+  return host
 }
 
 /** Evaluates in the page without counting as a user gesture (Playwright's own evaluate does). */

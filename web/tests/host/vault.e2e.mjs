@@ -71,4 +71,16 @@ describe('vault', () => {
     assert.match(removal, /not allowed/)
     await host.stop()
   })
+
+  test('a vault handle closes with the document that opened it', async () => {
+    const host = await launchHost({ display: display.display, home })
+    const main = await host.pageFor('main')
+    const rid = await main.evaluate(openStore('visitor-abc'))
+    const save = (rid) => window.__KORVEX__.invoke('plugin:vault|save', { rid }).then(() => 'saved', (e) => e)
+    assert.equal(await main.evaluate(save, rid), 'saved')
+    await main.reload()
+    await main.evaluate(() => window.__KORVEX__.ready)
+    assert.equal(await main.evaluate(save, rid), 'vault is not open')
+    await host.stop()
+  })
 })
