@@ -3,6 +3,8 @@
 #include "../Runtime.h"
 #include "../WebWindow.h"
 
+#include <cmath>
+
 namespace korvex::framework {
 
 namespace {
@@ -12,10 +14,41 @@ template <typename T> T option(const Json& args, const char* key, T fallback) {
     const Json& v = args.at(key);
     if constexpr (std::is_same_v<T, bool>)
         return v.is_boolean() ? v.get<bool>() : fallback;
-    else if constexpr (std::is_same_v<T, int>)
-        return v.is_number() ? int(v.get<double>()) : fallback;
     else
         return v.is_string() ? v.get<std::string>() : fallback;
+}
+
+// The largest side a page may ask a window to have, in logical pixels; beyond it the window system's own limits and
+// integer overflow start.
+constexpr int kMaxWindowSide = 16384;
+
+struct SizeOption {
+    const char* key;
+    int WindowConfig::*field;
+    int smallest;
+};
+constexpr SizeOption kSizeOptions[] = {
+    {"width", &WindowConfig::width, 1},
+    {"height", &WindowConfig::height, 1},
+    {"minWidth", &WindowConfig::minWidth, 0},
+    {"minHeight", &WindowConfig::minHeight, 0},
+};
+
+// Sizes a page sends reach the window system only when they are numbers in range; a size that is not a number at
+// all keeps its default, as the other options do.
+std::optional<std::string> readSizes(const Call& call, WindowConfig& config) {
+    for (const auto& size : kSizeOptions) {
+        if (!call.args.contains(size.key) || !call.args.at(size.key).is_number())
+            continue;
+        const Json& value = call.args.at(size.key);
+        const double pixels = value.get<double>();
+        if (!std::isfinite(pixels) || pixels < size.smallest || pixels > kMaxWindowSide)
+            return "invalid args `" + std::string(size.key) + "` for command `" + call.command +
+                   "`: invalid value: " + describeJson(value) + ", expected a size from " +
+                   std::to_string(size.smallest) + " to " + std::to_string(kMaxWindowSide);
+        config.*size.field = int(pixels);
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -26,10 +59,10 @@ bool WebviewPlugin::invoke(Runtime& runtime, const std::string& op, const Call& 
         config.label = option<std::string>(a, "label", "");
         config.url = option<std::string>(a, "url", "/");
         config.title = option<std::string>(a, "title", runtime.context().productName);
-        config.width = option(a, "width", 800);
-        config.height = option(a, "height", 600);
-        config.minWidth = option(a, "minWidth", 0);
-        config.minHeight = option(a, "minHeight", 0);
+        if (auto error = readSizes(call, config)) {
+            call.resolver.reject(*error);
+            return true;
+        }
         config.center = option(a, "center", false);
         config.decorations = option(a, "decorations", true);
         config.resizable = option(a, "resizable", true);

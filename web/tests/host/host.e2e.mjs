@@ -154,6 +154,18 @@ describe('desktop host', () => {
     assert.deepEqual((await call(main, 'plugin:window|get_all_windows')).value, ['main'])
   })
 
+  test('window sizes a page sends are checked before they reach the window system', async () => {
+    const open = (size) => call(main, 'plugin:webview|create_webview_window', { label: 'room-9-1-1', url: '/', ...size })
+    for (const [size, error] of [
+      [{ width: 1e300 }, 'invalid args `width` for command `plugin:webview|create_webview_window`: invalid value: floating point `1e+300`, expected a size from 1 to 16384'],
+      [{ height: -5 }, 'invalid args `height` for command `plugin:webview|create_webview_window`: invalid value: integer `-5`, expected a size from 1 to 16384'],
+      [{ minWidth: 2147483648 }, 'invalid args `minWidth` for command `plugin:webview|create_webview_window`: invalid value: integer `2147483648`, expected a size from 0 to 16384'],
+      [{ width: 0 }, 'invalid args `width` for command `plugin:webview|create_webview_window`: invalid value: integer `0`, expected a size from 1 to 16384'],
+    ])
+      assert.deepEqual(await open(size), { ok: false, error })
+    assert.deepEqual((await call(main, 'plugin:window|get_all_windows')).value, ['main'])
+  })
+
   test('a window labelled otherwise gets no service from the bridge', async () => {
     assert.equal((await call(main, 'plugin:webview|create_webview_window', { label: 'room2', url: '/' })).ok, true)
     const stranger = await host.pageFor('room2')
