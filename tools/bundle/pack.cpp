@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) try {
     fs::path dist, manifestPath, outDir, pubkeyFile;
     std::string serviceOrigin;
     std::vector<std::string> endpoints;
+    std::map<std::string, std::uint64_t> limits;
     bool manifestOnly = false;
     for (int i = 1; i < argc; i += 2) {
         std::string key = argv[i];
@@ -78,6 +80,8 @@ int main(int argc, char** argv) try {
             pubkeyFile = argv[i + 1];
         else if (key == "--updater-endpoint")
             endpoints.push_back(argv[i + 1]);
+        else if (key.starts_with("--updater-limit-")) // test builds: small limits, reached in a test's time
+            limits[key.substr(std::string("--updater-limit-").size())] = std::stoull(argv[i + 1]);
     }
     if ((dist.empty() && !manifestOnly) || manifestPath.empty() || outDir.empty()) {
         std::cerr << "usage: korvex_pack --dist DIR --manifest FILE --out DIR [--service-origin URL]\n";
@@ -118,6 +122,8 @@ int main(int argc, char** argv) try {
     }
     if (!endpoints.empty())
         manifest["updater"]["endpoints"] = endpoints;
+    for (const auto& [name, value] : limits)
+        manifest["updater"][name] = value;
     writeIfChanged(outDir / "manifest.inc", cString(manifest.dump()) + "\n");
 
     return 0;
