@@ -2,6 +2,7 @@
 // Writes <out>/bundle.bin (the compressed blob), <out>/bundle_index.inc (the sorted entry table) and
 // <out>/manifest.inc (the manifest text, with the build's service origin applied).
 #include "framework/AssetBundle.h"
+#include "framework/ContentPolicy.h"
 #include "updater/MinisignEncoding.h"
 
 #include <filesystem>
@@ -88,6 +89,9 @@ int main(int argc, char** argv) try {
         return 2;
     }
     fs::create_directories(outDir);
+    auto manifest = nlohmann::json::parse(readFile(manifestPath));
+    if (!serviceOrigin.empty())
+        manifest["serviceOrigin"] = serviceOrigin;
     if (!manifestOnly) {
         if (!fs::exists(dist / "index.html")) {
             std::cerr << "korvex_pack: " << (dist / "index.html") << " is missing; build the web application first\n";
@@ -99,7 +103,17 @@ int main(int argc, char** argv) try {
             if (!item.is_regular_file())
                 continue;
             std::string rel = "/" + fs::relative(item.path(), dist).generic_string();
-            files.push_back({rel, readFile(item.path())});
+            std::string content = readFile(item.path());
+            // The page every window loads carries the policy for the service this build talks to; the web tooling's
+            // own development server never sees it.
+            if (rel == "/index.html") {
+                const auto policy = korvex::framework::contentSecurityPolicy(manifest.value("serviceOrigin", ""));
+                auto page = korvex::framework::withContentSecurityPolicy(content, policy);
+                if (!page)
+                    throw std::runtime_error(page.error());
+                content = std::move(*page);
+            }
+            files.push_back({rel, std::move(content)});
         }
         auto packed = korvex::framework::packAssets(std::move(files));
 
@@ -111,9 +125,6 @@ int main(int argc, char** argv) try {
         writeIfChanged(outDir / "bundle_index.inc", index.str());
     }
 
-    auto manifest = nlohmann::json::parse(readFile(manifestPath));
-    if (!serviceOrigin.empty())
-        manifest["serviceOrigin"] = serviceOrigin;
     if (!pubkeyFile.empty()) {
         const std::string pub = readFile(pubkeyFile);
         const std::string b64 = korvex::updater::encodeBase64(

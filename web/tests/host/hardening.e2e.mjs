@@ -2,6 +2,7 @@
 // scripts, reloads in the middle of a capture, and a vault opening while another window paints.
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
+import { createServer } from 'node:http'
 import { launchHost, makeHome, sleep, startDisplay, waitFor } from './harness.mjs'
 
 const version = (page) => page.evaluate(() => window.__KORVEX__.invoke('plugin:app|version'))
@@ -67,6 +68,50 @@ describe('host hardening', () => {
       })
     }
     assert.equal(await main.evaluate(() => window.__KORVEX__.invoke('plugin:app|version')), '1.7.4')
+  })
+
+  test('the content policy runs no injected or foreign script while the application works', async () => {
+    let foreignRequests = 0
+    const foreign = createServer((req, res) => {
+      foreignRequests++
+      res.setHeader('content-type', 'text/javascript')
+      res.end('window.__foreign = 1')
+    })
+    await new Promise((r) => foreign.listen(0, '127.0.0.1', r))
+    try {
+      await waitFor(() => main.evaluate(() => !document.getElementById('app-splash') && !!document.querySelector('.chat-view')), {
+        timeout: 15000,
+        what: 'the launcher',
+      })
+      const outcome = await main.evaluate(async (foreignUrl) => {
+        const inline = document.createElement('script')
+        inline.textContent = 'window.__inline = 1'
+        document.body.appendChild(inline)
+        document.body.insertAdjacentHTML('beforeend', '<img id="probe" src="data:," onload="window.__handler = 1">')
+        const external = document.createElement('script')
+        external.src = foreignUrl
+        const foreignLoad = new Promise((r) => {
+          external.onload = () => r('ran')
+          external.onerror = () => r('blocked')
+        })
+        document.body.appendChild(external)
+        // Code from text: DevTools' own evaluation is exempt from the policy, a timer given text is not.
+        setTimeout('window.__evaluated = 1', 0)
+        await new Promise((r) => setTimeout(r, 200))
+        return {
+          inline: window.__inline ?? null,
+          handler: window.__handler ?? null,
+          foreign: await foreignLoad,
+          foreignRan: window.__foreign ?? null,
+          evaluated: window.__evaluated ?? null,
+        }
+      }, `http://127.0.0.1:${foreign.address().port}/evil.js`)
+      assert.deepEqual(outcome, { inline: null, handler: null, foreign: 'blocked', foreignRan: null, evaluated: null })
+      assert.equal(foreignRequests, 0)
+      assert.equal(await version(main), '1.7.4')
+    } finally {
+      foreign.close()
+    }
   })
 
   test('a capture stops when the page that started it reloads, and a route change does not stop it', async () => {
