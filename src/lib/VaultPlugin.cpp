@@ -1,6 +1,7 @@
 #include "VaultPlugin.h"
 
 #include "framework/Invoke.h"
+#include "framework/Runtime.h"
 
 #include <sodium.h>
 
@@ -41,19 +42,34 @@ template <typename R> bool rejectOnError(const Call& call, const R& result) {
 }
 } // namespace
 
-bool VaultPlugin::invoke(framework::Runtime&, const std::string& op, const Call& call) {
+void VaultPlugin::initialize(framework::Runtime& runtime, const Call& call) {
+    ArgReader args(call);
+    const auto path = args.string("snapshotPath");
+    auto password = args.string("password");
+    if (args.rejectIfFailed())
+        return;
+    auto v = std::make_shared<vault::Vault>(m_appFolder, m_saltFile);
+    // The worker only loads; the handle is handed out on the main thread, where the map lives, and only while the
+    // document that asked is still there.
+    runtime.workers().start([this, v, call, path = *path, password = std::move(*password)]() mutable {
+        auto loaded = v->load(path, password);
+        sodium_memzero(password.data(), password.size());
+        QMetaObject::invokeMethod(
+            &m_mainThread,
+            [this, v, call, loaded = std::move(loaded)] {
+                if (rejectOnError(call, loaded) || (call.isCurrent && !call.isCurrent()))
+                    return;
+                const auto rid = m_nextId++;
+                m_vaults[rid] = {call.windowLabel, v};
+                call.resolver.resolve(rid);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool VaultPlugin::invoke(framework::Runtime& runtime, const std::string& op, const Call& call) {
     if (op == "initialize") {
-        ArgReader args(call);
-        const auto path = args.string("snapshotPath");
-        const auto password = args.string("password");
-        if (args.rejectIfFailed())
-            return true;
-        auto v = std::make_unique<vault::Vault>(m_appFolder, m_saltFile);
-        if (rejectOnError(call, v->load(*path, *password)))
-            return true;
-        const auto rid = m_nextId++;
-        m_vaults[rid] = {call.windowLabel, std::move(v)};
-        call.resolver.resolve(rid);
+        initialize(runtime, call);
         return true;
     }
     if (op != "load_client" && op != "create_client" && op != "get_store_record" && op != "save_store_record" &&

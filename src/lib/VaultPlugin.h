@@ -3,6 +3,7 @@
 #include "framework/Plugin.h"
 #include "vault/Vault.h"
 
+#include <QObject>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,7 +11,8 @@
 namespace korvex {
 
 /// The encrypted vault as pages see it: open a snapshot with a password, load or create a client, read and
-/// write records of its store, save. Only these operations exist; records are never listed or removed.
+/// write records of its store, save. Only these operations exist; records are never listed or removed. Opening
+/// derives the key (Argon2, tenths of a second and tens of megabytes) on a worker thread, so windows keep painting.
 class VaultPlugin : public framework::Plugin {
 public:
     VaultPlugin(std::filesystem::path appFolder, std::filesystem::path saltFile);
@@ -23,15 +25,17 @@ public:
 private:
     struct Opened {
         std::string windowLabel;
-        std::unique_ptr<vault::Vault> vault;
+        std::shared_ptr<vault::Vault> vault;
     };
 
     vault::Vault* opened(const framework::Call& call);
+    void initialize(framework::Runtime& runtime, const framework::Call& call);
 
     std::filesystem::path m_appFolder;
     std::filesystem::path m_saltFile;
     std::map<std::uint32_t, Opened> m_vaults;
     std::uint32_t m_nextId = 1;
+    QObject m_mainThread; ///< where an opening finishes; a finish still queued when the plugin goes is dropped
 };
 
 } // namespace korvex

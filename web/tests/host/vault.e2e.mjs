@@ -83,4 +83,36 @@ describe('vault', () => {
     assert.equal(await main.evaluate(save, rid), 'vault is not open')
     await host.stop()
   })
+
+  test('opening a vault leaves the other windows painting', async () => {
+    const host = await launchHost({ display: display.display, home })
+    const main = await host.pageFor('main')
+    const label = `room-5-${Date.now()}-1`
+    await main.evaluate((l) => window.__KORVEX__.invoke('plugin:webview|create_webview_window', { label: l, url: '/room' }), label)
+    const other = await host.pageFor(label)
+    // The other window counts the longest wait between its animation frames.
+    await other.evaluate(() => {
+      window.__longestFrameGap = 0
+      let last = performance.now()
+      const tick = (now) => {
+        window.__longestFrameGap = Math.max(window.__longestFrameGap, now - last)
+        last = now
+        requestAnimationFrame(tick)
+      }
+      requestAnimationFrame(tick)
+    })
+    await new Promise((r) => setTimeout(r, 300))
+    await other.evaluate(() => (window.__longestFrameGap = 0))
+    const openings = []
+    for (let i = 0; i < 4; i++) {
+      const started = Date.now()
+      await main.evaluate(openStore('visitor-abc'))
+      openings.push(Date.now() - started)
+    }
+    const gap = await other.evaluate(() => window.__longestFrameGap)
+    // Were the key derived on the windows' thread, no frame could be painted during an opening.
+    const shortest = Math.min(...openings)
+    assert.ok(gap < Math.max(100, shortest / 2), `longest frame gap ${gap} ms; openings took ${openings} ms`)
+    await host.stop()
+  })
 })
