@@ -30,6 +30,7 @@ public:
     struct Accepted {
         std::unique_ptr<LoopbackConnection> connection; ///< null when the time ran out
         std::string error;                             ///< set when the wait itself failed
+        bool cancelled = false;                        ///< the program is quitting
     };
     virtual Accepted accept(std::chrono::milliseconds timeout) = 0;
 };
@@ -48,6 +49,10 @@ struct SignInPlatform {
 
 /// The platform's own listener, browser launcher and secure random state.
 SignInPlatform systemPlatform();
+
+/// Ends the waits of every loopback sign-in of this process, now and later, at once: the program is quitting, and a
+/// sign-in that went on waiting for the browser would hold the exit for up to its whole deadline.
+void cancelLoopbackSignIns();
 
 /// Runs Google's authorisation-code flow in the system browser with a loopback redirect. Blocks the calling
 /// thread until a valid callback arrives or the deadline passes. Result or error text.

@@ -117,6 +117,9 @@ int run(int argc, char** argv) {
         framework::chooseGraphicsBackend();
         framework::Runtime runtime(std::move(options));
         framework::onTerminationRequest([&runtime] { runtime.shutDown(); });
+        // The application waits for its worker threads on the way out; a sign-in waiting for the browser must not
+        // hold it there.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { google_auth::cancelLoopbackSignIns(); });
         return runtime.exec();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error while running korvex application: %s\n", e.what());

@@ -148,3 +148,24 @@ TEST(SignInFlow, TwoSignInsBackToBackBothBind) {
     ASSERT_TRUE(std::holds_alternative<SignInResult>(again)) << std::get<std::string>(again);
     EXPECT_EQ(std::get<SignInResult>(again).code, "second");
 }
+
+// Cancelling is for good in a process, so it runs in a child of its own.
+TEST(SignInFlowDeathTest, QuittingEndsAWaitingSignInAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Flow flow;
+            flow.platform.deadline = 300s;
+            flow.browser = [](int port) {
+                // A browser that connected and says nothing, as the sign-in waits for the callback.
+                std::thread([port] { visit(port, "", 5000ms); }).detach();
+                std::this_thread::sleep_for(200ms);
+                cancelLoopbackSignIns();
+            };
+            const auto started = std::chrono::steady_clock::now();
+            const auto result = flow.run();
+            const bool prompt = std::chrono::steady_clock::now() - started < 2s;
+            std::exit(prompt && std::get<std::string>(result) == "Google sign-in was cancelled" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
