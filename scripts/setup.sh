@@ -32,6 +32,16 @@ if ((${#missing[@]})); then
   $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# The web toolchain (Vite 8) needs Node.js 20.19 or newer; Debian 12's own package is 18, which fails only later, in
+# the middle of the web build. Say so now.
+required_node=20.19
+node_version=$(node -p 'process.versions.node' 2>/dev/null || echo none)
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); const [x, y] = process.argv[1].split(".").map(Number); process.exit(a > x || (a === x && b >= y) ? 0 : 1)' "$required_node" 2>/dev/null; then
+  echo "setup: Node.js $required_node or newer is needed to build the web application; found $node_version." >&2
+  echo "setup: install a newer Node.js (for example the current LTS from nodejs.org) and run this again." >&2
+  exit 1
+fi
+
 # npm ci is skipped when node_modules was installed from exactly this lock file.
 install_node_modules() {
   local dir=$1 stamp want
