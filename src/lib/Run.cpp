@@ -4,14 +4,11 @@
 #include "AppFolder.h"
 #include "CommandBridge.h"
 #include "ContextThread.h"
+#include "HostCommands.h"
 #include "UpdaterPlugin.h"
 #include "VaultPlugin.h"
 #include "WebViewEnvironment.h"
 #include "google_auth/GoogleSignIn.h"
-#include "power/KeepAwake.h"
-#include "screen_sources/ScreenSources.h"
-#include "vault/VaultReset.h"
-#include "fingerprint/HardwareFingerprint.h"
 #include "framework/GraphicsBackend.h"
 #include "framework/SingleInstance.h"
 #include "framework/plugins/ProcessPlugin.h"
@@ -69,26 +66,8 @@ int run(int argc, char** argv) {
         options.plugins.push_back(std::make_unique<VaultPlugin>(*folder, *folder / kSaltFileName));
     }
 
-    // 8. The command bridge; the sign-in command runs on the worker pool, the rest on the main thread.
-    CommandServices services;
-    services.hardwareFingerprint = [] { return fingerprint::hardwareFingerprint(fingerprint::systemIdentity()); };
-    services.setKeepAwake = &power::set_keep_awake;
-    services.listScreenSources = &screen_sources::listScreenSources;
-    services.captureSourceThumbnail = &screen_sources::captureSourceThumbnail;
-    services.startScreenCapture = &screen_sources::startScreenCapture;
-    services.stopScreenCapture = &screen_sources::stopScreenCapture;
-    services.resetVault = [] {
-        const auto current = appFolder();
-        return current ? vault::resetVaultFile(*current) : false;
-    };
-    services.googleSignIn = [](const std::string& clientId) {
-        auto outcome = google_auth::run_loopback_sign_in(clientId, google_auth::systemPlatform());
-        if (auto* error = std::get_if<std::string>(&outcome))
-            return CommandResult::failure(*error);
-        const auto& ok = std::get<google_auth::SignInResult>(outcome);
-        return CommandResult::success({{"code", ok.code}, {"redirect_uri", ok.redirectUri}});
-    };
-    auto bridge = std::make_shared<CommandBridge>(std::move(services), [](std::function<void()> task) {
+    // 8. The command bridge over this host's command table.
+    auto bridge = std::make_shared<CommandBridge>(hostCommands(), [](std::function<void()> task) {
         QThreadPool::globalInstance()->start(std::move(task));
     });
     options.invokeHandler = [bridge](framework::Call& call) { return bridge->handle(call); };

@@ -1,8 +1,13 @@
 #include "lib/CommandBridge.h"
+#include "lib/HostCommands.h"
 
 #include <gtest/gtest.h>
 
 using namespace korvex;
+using framework::Call;
+using framework::Channel;
+using framework::CommandResult;
+using framework::Json;
 using framework::Resolver;
 
 namespace {
@@ -13,39 +18,79 @@ struct Outcome {
     Json value;
 };
 
-// Records what each service body was asked, so a test can prove a rejected call ran nothing.
+// The host's own table, its arguments and threads, with every body replaced by one that records what it was asked,
+// so a test can prove a rejected call ran nothing.
 struct FakeServices {
     std::vector<std::string> calls;
     std::function<void()> pendingTask;
 
-    CommandServices services() {
-        CommandServices s;
-        s.hardwareFingerprint = [this] { calls.push_back("fingerprint"); return std::string(64, 'a'); };
-        s.setKeepAwake = [this](bool on) { calls.push_back(on ? "awake:on" : "awake:off"); return true; };
-        s.listScreenSources = [this] { calls.push_back("list"); return CommandResult::success(Json::array()); };
-        s.captureSourceThumbnail = [this](const std::string& kind, std::uint64_t id) {
-            calls.push_back("thumb:" + kind + ":" + std::to_string(id));
-            return CommandResult::failure("Unknown source kind");
+    CommandRow::Body fakeFor(std::string_view command) {
+        const std::map<std::string_view, CommandRow::Body> bodies = {
+            {"get_hardware_fingerprint",
+             [this](const CommandArgs&) {
+                 calls.push_back("fingerprint");
+                 return CommandResult::success(std::string(64, 'a'));
+             }},
+            {"set_keep_awake",
+             [this](const CommandArgs& a) {
+                 calls.push_back(a.boolean("enabled") ? "awake:on" : "awake:off");
+                 return CommandResult::success(true);
+             }},
+            {"list_screen_sources",
+             [this](const CommandArgs&) {
+                 calls.push_back("list");
+                 return CommandResult::success(Json::array());
+             }},
+            {"capture_source_thumbnail",
+             [this](const CommandArgs& a) {
+                 calls.push_back("thumb:" + a.string("kind") + ":" + std::to_string(a.u64("id")));
+                 return CommandResult::failure("Unknown source kind");
+             }},
+            {"start_screen_capture",
+             [this](const CommandArgs& a) {
+                 calls.push_back("start:" + a.string("kind") + ":" + std::to_string(a.u64("id")) + ":" +
+                                 std::to_string(a.u32("fps")) + ":" + std::to_string(a.channel("onEvent").id()));
+                 return CommandResult::success(nullptr);
+             }},
+            {"stop_screen_capture",
+             [this](const CommandArgs&) {
+                 calls.push_back("stop");
+                 return CommandResult::success(nullptr);
+             }},
+            {"reset_stronghold_vault",
+             [this](const CommandArgs&) {
+                 calls.push_back("reset");
+                 return CommandResult::success(true);
+             }},
+            {"google_oauth_sign_in",
+             [this](const CommandArgs& a) {
+                 calls.push_back("google:" + a.string("clientId"));
+                 return CommandResult::success({{"code", "c"}, {"redirect_uri", "http://127.0.0.1:54545/callback"}});
+             }},
         };
-        s.startScreenCapture = [this](const std::string& kind, std::uint64_t id, std::uint32_t fps, Channel ch) {
-            calls.push_back("start:" + kind + ":" + std::to_string(id) + ":" + std::to_string(fps) + ":" +
-                            std::to_string(ch.id()));
-            return CommandResult::success(nullptr);
-        };
-        s.stopScreenCapture = [this] { calls.push_back("stop"); };
-        s.resetVault = [this] { calls.push_back("reset"); return true; };
-        s.googleSignIn = [this](const std::string& clientId) {
-            calls.push_back("google:" + clientId);
-            return CommandResult::success({{"code", "c"}, {"redirect_uri", "http://127.0.0.1:54545/callback"}});
-        };
-        return s;
+        return bodies.at(command);
+    }
+
+    std::vector<CommandRow> table() {
+        auto rows = hostCommands();
+        for (auto& row : rows)
+            row.body = fakeFor(row.name);
+        return rows;
     }
 };
+
+/// The host's table as a build without any of its services would have it.
+std::vector<CommandRow> tableWithoutBodies() {
+    auto rows = hostCommands();
+    for (auto& row : rows)
+        row.body = nullptr;
+    return rows;
+}
 
 struct Harness {
     FakeServices fakes;
     std::vector<std::function<void()>> workerTasks;
-    CommandBridge bridge{fakes.services(), [this](std::function<void()> task) { workerTasks.push_back(task); }};
+    CommandBridge bridge{fakes.table(), [this](std::function<void()> task) { workerTasks.push_back(task); }};
 
     std::pair<bool, std::shared_ptr<Outcome>> call(const std::string& name, Json args) {
         auto outcome = std::make_shared<Outcome>();
@@ -198,7 +243,7 @@ TEST(CommandBridge, SignInRunsAsAWorkerTaskThatReadsItsOwnArguments) {
 }
 
 TEST(CommandBridge, AbsentServicesAnswerUnavailableAfterCheckingArguments) {
-    CommandBridge bridge(CommandServices{}, nullptr);
+    CommandBridge bridge(tableWithoutBodies(), nullptr);
     auto run = [&](const char* name, Json args) {
         auto outcome = std::make_shared<Outcome>();
         Call c;
