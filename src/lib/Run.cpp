@@ -5,13 +5,11 @@
 #include "CommandBridge.h"
 #include "ContextThread.h"
 #include "HostCommands.h"
-#include "UpdaterPlugin.h"
-#include "VaultPlugin.h"
+#include "HostPlugins.h"
 #include "WebViewEnvironment.h"
 #include "google_auth/GoogleSignIn.h"
 #include "framework/GraphicsBackend.h"
-#include "framework/SingleInstance.h"
-#include "framework/plugins/ProcessPlugin.h"
+#include "framework/Runtime.h"
 #include "framework/TerminationSignals.h"
 #include "framework/WebWindow.h"
 
@@ -32,39 +30,23 @@ int startupFailure(const char* message) {
 }
 } // namespace
 
-void focus_main_window(framework::Runtime& runtime, const QStringList&, const QString&) {
-    framework::WebWindow* launcher = runtime.window(QStringLiteral("main"));
-    if (!launcher)
-        return;
-    launcher->setWindowState(launcher->windowState() & ~Qt::WindowMinimized);
-    launcher->show();
-    launcher->raise();
-    launcher->activateWindow();
-}
-
 int run(int argc, char** argv) {
     // 1. The web views read their switches when the first one is created; set them before anything else.
     prepareWebViewEnvironment();
     if (sodium_init() < 0)
         return startupFailure("unable to initialise the crypto library");
 
-    // 2-5. The builder's plugins, in the order they initialise.
+    // 2-7. The builder's plugins, in the order they initialise: single instance, updater, process and, in the
+    // application folder (created here; a failure only leaves the vault without a home), the encrypted vault with
+    // its key derived by Argon2 from the page's password and the salt file. Without any home folder the windows
+    // still run, with storage kept in memory and no vault.
     framework::Runtime::Options options;
-    const std::string serverName = instanceServerName();
-    options.plugins.push_back(std::make_unique<framework::SingleInstancePlugin>(
-        QString::fromStdString(serverName), &focus_main_window));
-    options.plugins.push_back(std::make_unique<UpdaterPlugin>());
-    options.plugins.push_back(std::make_unique<framework::ProcessPlugin>());
-
-    // 6. The application folder; a failure only leaves the vault without a home.
-    // Without any home folder the windows still run, with storage kept in memory and no vault.
     const auto folder = appFolder();
     if (folder) {
         ensureAppFolder(*folder);
         options.dataFolder = QString::fromStdString(folder->string());
-        // 7. The encrypted vault, its key derived by Argon2 from the page's password and the salt file.
-        options.plugins.push_back(std::make_unique<VaultPlugin>(*folder, *folder / kSaltFileName));
     }
+    options.plugins = hostPlugins(folder);
 
     // 8. The command bridge over this host's command table.
     auto bridge = std::make_shared<CommandBridge>(hostCommands(), [](std::function<void()> task) {

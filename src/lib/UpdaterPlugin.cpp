@@ -83,19 +83,17 @@ bool UpdaterPlugin::transportAllowed(const QUrl& url) const {
     return url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && m_config.insecureTransport);
 }
 
-bool UpdaterPlugin::invoke(framework::Runtime&, const std::string& op, const Call& call) {
-    if (op == "check") {
-        if (m_config.endpoints.empty())
-            call.resolver.reject("the updater has no endpoints configured");
-        else
-            checkEndpoint(call, 0, {}, QDeadlineTimer(m_config.checkTimeout));
-        return true;
-    }
-    if (op == "download_and_install") {
-        download(call);
-        return true;
-    }
-    return false;
+UpdaterPlugin::UpdaterPlugin() {
+    setOperations({
+        {"check",
+         [this](framework::Runtime&, const Call& call) {
+             if (m_config.endpoints.empty())
+                 call.resolver.reject("the updater has no endpoints configured");
+             else
+                 checkEndpoint(call, 0, {}, QDeadlineTimer(m_config.checkTimeout));
+         }},
+        {"download_and_install", [this](framework::Runtime&, const Call& call) { download(call); }},
+    });
 }
 
 // Endpoints are tried in order; the first that answers with a usable release document decides. The deadline covers

@@ -21,9 +21,9 @@ class UpdaterPlugin : public QObject, public framework::Plugin {
     Q_OBJECT
 
 public:
+    UpdaterPlugin();
     std::string name() const override { return "updater"; }
     std::optional<int> initialize(framework::Runtime& runtime) override;
-    bool invoke(framework::Runtime& runtime, const std::string& operation, const framework::Call& call) override;
 
 private:
     struct Pending {

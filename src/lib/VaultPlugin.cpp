@@ -11,8 +11,32 @@ using framework::ArgReader;
 using framework::Call;
 using framework::Json;
 
+namespace {
+// Vault errors name files, clients and reasons only; no password, key or value ever reaches a message.
+template <typename R> bool rejectOnError(const Call& call, const R& result) {
+    if (result)
+        return false;
+    call.resolver.reject(result.error().message);
+    return true;
+}
+} // namespace
+
 VaultPlugin::VaultPlugin(std::filesystem::path appFolder, std::filesystem::path saltFile)
-    : m_appFolder(std::move(appFolder)), m_saltFile(std::move(saltFile)) {}
+    : m_appFolder(std::move(appFolder)), m_saltFile(std::move(saltFile)) {
+    using framework::Runtime;
+    setOperations({
+        {"initialize", [this](Runtime& runtime, const Call& call) { initialize(runtime, call); }},
+        {"load_client", [this](Runtime&, const Call& call) { useClient(call, false); }},
+        {"create_client", [this](Runtime&, const Call& call) { useClient(call, true); }},
+        {"get_store_record", [this](Runtime&, const Call& call) { getRecord(call); }},
+        {"save_store_record", [this](Runtime&, const Call& call) { saveRecord(call); }},
+        {"save",
+         [this](Runtime&, const Call& call) {
+             if (vault::Vault* v = opened(call); v && !rejectOnError(call, v->save()))
+                 call.resolver.resolve(nullptr);
+         }},
+    });
+}
 
 vault::Vault* VaultPlugin::opened(const Call& call) {
     ArgReader args(call);
@@ -32,15 +56,6 @@ void VaultPlugin::documentEnded(framework::Runtime&, const std::string& windowLa
     std::erase_if(m_vaults, [&](const auto& entry) { return entry.second.windowLabel == windowLabel; });
 }
 
-namespace {
-// Vault errors name files, clients and reasons only; no password, key or value ever reaches a message.
-template <typename R> bool rejectOnError(const Call& call, const R& result) {
-    if (result)
-        return false;
-    call.resolver.reject(result.error().message);
-    return true;
-}
-} // namespace
 
 void VaultPlugin::initialize(framework::Runtime& runtime, const Call& call) {
     ArgReader args(call);
@@ -67,51 +82,52 @@ void VaultPlugin::initialize(framework::Runtime& runtime, const Call& call) {
     });
 }
 
-bool VaultPlugin::invoke(framework::Runtime& runtime, const std::string& op, const Call& call) {
-    if (op == "initialize") {
-        initialize(runtime, call);
-        return true;
-    }
-    if (op != "load_client" && op != "create_client" && op != "get_store_record" && op != "save_store_record" &&
-        op != "save")
-        return false;
-
+// Every operation but opening names an open vault first: an unknown handle is refused before anything else.
+void VaultPlugin::useClient(const Call& call, bool create) {
     vault::Vault* v = opened(call);
     if (!v)
-        return true;
+        return;
     ArgReader args(call);
-    if (op == "save") {
-        if (!rejectOnError(call, v->save()))
-            call.resolver.resolve(nullptr);
-        return true;
-    }
     const auto client = args.string("client");
-    if (op == "load_client" || op == "create_client") {
-        if (args.rejectIfFailed())
-            return true;
-        if (!rejectOnError(call, op == "load_client" ? v->loadClient(*client) : v->createClient(*client)))
-            call.resolver.resolve(nullptr);
-        return true;
-    }
+    if (args.rejectIfFailed())
+        return;
+    if (!rejectOnError(call, create ? v->createClient(*client) : v->loadClient(*client)))
+        call.resolver.resolve(nullptr);
+}
+
+void VaultPlugin::getRecord(const Call& call) {
+    vault::Vault* v = opened(call);
+    if (!v)
+        return;
+    ArgReader args(call);
+    const auto client = args.string("client");
     const auto key = args.string("key");
     if (args.rejectIfFailed())
-        return true;
-    if (op == "get_store_record") {
-        auto record = v->get(*client, *key);
-        if (rejectOnError(call, record))
-            return true;
-        if (!*record) {
-            call.resolver.resolve(nullptr);
-            return true;
-        }
-        const auto view = (*record)->read();
-        Json bytes = Json::array();
-        for (auto b : view.bytes())
-            bytes.push_back(b);
-        call.resolver.resolve(bytes);
-        return true;
+        return;
+    auto record = v->get(*client, *key);
+    if (rejectOnError(call, record))
+        return;
+    if (!*record) {
+        call.resolver.resolve(nullptr);
+        return;
     }
-    // save_store_record: the value arrives as an array of bytes.
+    const auto view = (*record)->read();
+    Json bytes = Json::array();
+    for (auto b : view.bytes())
+        bytes.push_back(b);
+    call.resolver.resolve(bytes);
+}
+
+// The value arrives as an array of bytes.
+void VaultPlugin::saveRecord(const Call& call) {
+    vault::Vault* v = opened(call);
+    if (!v)
+        return;
+    ArgReader args(call);
+    const auto client = args.string("client");
+    const auto key = args.string("key");
+    if (args.rejectIfFailed())
+        return;
     const Json* value = call.args.contains("value") ? &call.args.at("value") : nullptr;
     std::vector<std::uint8_t> bytes;
     bool valid = value && value->is_array();
@@ -125,13 +141,12 @@ bool VaultPlugin::invoke(framework::Runtime& runtime, const std::string& op, con
         }
     if (!valid) {
         call.resolver.reject("invalid args `value` for command `save_store_record`: expected an array of bytes");
-        return true;
+        return;
     }
     const bool failed = rejectOnError(call, v->insert(*client, *key, bytes));
     sodium_memzero(bytes.data(), bytes.size());
     if (!failed)
         call.resolver.resolve(nullptr);
-    return true;
 }
 
 } // namespace korvex

@@ -18,7 +18,6 @@ public:
     VaultPlugin(std::filesystem::path appFolder, std::filesystem::path saltFile);
 
     std::string name() const override { return "vault"; }
-    bool invoke(framework::Runtime& runtime, const std::string& operation, const framework::Call& call) override;
     /// An open vault belongs to the document that opened it and is closed with it.
     void documentEnded(framework::Runtime& runtime, const std::string& windowLabel) override;
 
@@ -30,6 +29,9 @@ private:
 
     vault::Vault* opened(const framework::Call& call);
     void initialize(framework::Runtime& runtime, const framework::Call& call);
+    void useClient(const framework::Call& call, bool create);
+    void getRecord(const framework::Call& call);
+    void saveRecord(const framework::Call& call);
 
     std::filesystem::path m_appFolder;
     std::filesystem::path m_saltFile;

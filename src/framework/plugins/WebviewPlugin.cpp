@@ -1,3 +1,5 @@
+#include "WebviewPlugin.h"
+
 #include "BuiltinPlugins.h"
 
 #include "../Runtime.h"
@@ -50,61 +52,69 @@ std::optional<std::string> readSizes(const Call& call, WindowConfig& config) {
     }
     return std::nullopt;
 }
+
+/// An operation on the targeted window (the caller's own unless `label` names another).
+Plugin::Operation onWebview(const char* name, std::function<void(WebWindow&, const Call&)> run) {
+    return {name, [run](Runtime& runtime, const Call& call) {
+                if (WebWindow* w = targetWindow(runtime, call))
+                    run(*w, call);
+                else
+                    call.resolver.reject("webview not found");
+            }};
+}
+
+void createWindow(Runtime& runtime, const Call& call) {
+    const Json& a = call.args;
+    WindowConfig config;
+    config.label = option<std::string>(a, "label", "");
+    config.url = option<std::string>(a, "url", "/");
+    config.title = option<std::string>(a, "title", runtime.context().productName);
+    if (auto error = readSizes(call, config)) {
+        call.resolver.reject(*error);
+        return;
+    }
+    config.center = option(a, "center", false);
+    config.decorations = option(a, "decorations", true);
+    config.resizable = option(a, "resizable", true);
+    config.maximized = option(a, "maximized", false);
+    config.visible = option(a, "visible", true);
+    config.focus = option(a, "focus", true);
+    config.backgroundColor = option<std::string>(a, "backgroundColor", "#0e1626");
+    QString error;
+    if (!runtime.createWindow(config, &error)) {
+        runtime.emitEvent(QStringLiteral("window:creation-error"),
+                          {{"label", config.label}, {"error", error.toStdString()}});
+        call.resolver.reject(error.toStdString());
+        return;
+    }
+    call.resolver.resolve(nullptr);
+}
 } // namespace
 
-bool WebviewPlugin::invoke(Runtime& runtime, const std::string& op, const Call& call) {
-    const Json& a = call.args;
-    if (op == "create_webview_window") {
-        WindowConfig config;
-        config.label = option<std::string>(a, "label", "");
-        config.url = option<std::string>(a, "url", "/");
-        config.title = option<std::string>(a, "title", runtime.context().productName);
-        if (auto error = readSizes(call, config)) {
-            call.resolver.reject(*error);
-            return true;
-        }
-        config.center = option(a, "center", false);
-        config.decorations = option(a, "decorations", true);
-        config.resizable = option(a, "resizable", true);
-        config.maximized = option(a, "maximized", false);
-        config.visible = option(a, "visible", true);
-        config.focus = option(a, "focus", true);
-        config.backgroundColor = option<std::string>(a, "backgroundColor", "#0e1626");
-        QString error;
-        if (!runtime.createWindow(config, &error)) {
-            runtime.emitEvent(QStringLiteral("window:creation-error"),
-                              {{"label", config.label}, {"error", error.toStdString()}});
-            call.resolver.reject(error.toStdString());
-            return true;
-        }
-        call.resolver.resolve(nullptr);
-        return true;
-    }
-    if (op == "get_all_webviews") {
-        Json list = Json::array();
-        for (WebWindow* w : runtime.windows())
-            list.push_back({{"label", w->label().toStdString()}, {"windowLabel", w->label().toStdString()}});
-        call.resolver.resolve(list);
-        return true;
-    }
-    WebWindow* w = targetWindow(runtime, call);
-    if (!w) {
-        call.resolver.reject("webview not found");
-        return true;
-    }
-    if (op == "close_webview") {
-        w->requestClose();
-        call.resolver.resolve(nullptr);
-    } else if (op == "webview_size") {
-        call.resolver.resolve({{"width", w->width()}, {"height", w->height()}});
-    } else if (op == "webview_position") {
-        call.resolver.resolve({{"x", 0}, {"y", 0}});
-    } else if (op == "internal_toggle_devtools") {
-        call.resolver.resolve(nullptr); // developer tools are reached over remote debugging, never from a page
-    } else {
-        return false;
-    }
-    return true;
+WebviewPlugin::WebviewPlugin() {
+    setOperations({
+        {"create_webview_window", &createWindow},
+        {"get_all_webviews",
+         [](Runtime& runtime, const Call& call) {
+             Json list = Json::array();
+             for (WebWindow* w : runtime.windows())
+                 list.push_back({{"label", w->label().toStdString()}, {"windowLabel", w->label().toStdString()}});
+             call.resolver.resolve(list);
+         }},
+        onWebview("close_webview",
+                  [](WebWindow& w, const Call& call) {
+                      w.requestClose();
+                      call.resolver.resolve(nullptr);
+                  }),
+        onWebview("webview_size",
+                  [](WebWindow& w, const Call& call) {
+                      call.resolver.resolve({{"width", w.width()}, {"height", w.height()}});
+                  }),
+        onWebview("webview_position",
+                  [](WebWindow&, const Call& call) { call.resolver.resolve({{"x", 0}, {"y", 0}}); }),
+        // Developer tools are reached over remote debugging, never from a page.
+        onWebview("internal_toggle_devtools", [](WebWindow&, const Call& call) { call.resolver.resolve(nullptr); }),
+    });
 }
 
 } // namespace korvex::framework
