@@ -16,7 +16,7 @@
 // It starts its own Xvfb servers, so figures from different machines describe the same pictures.
 
 #include "TestDesktop.h"
-#include "screen_sources/Base64.h"
+#include "common/Base64.h"
 #include "screen_sources/CaptureSession.h"
 #include "screen_sources/FrameScaler.h"
 #include "screen_sources/JpegEncoder.h"
@@ -39,6 +39,7 @@
 #include <jpeglib.h>
 
 using namespace korvex::screen_sources;
+using korvex::encodeBase64;
 using korvex::Result;
 using korvex::Unexpected;
 using korvex::test::XvfbProcess;

@@ -3,7 +3,7 @@
 // <out>/manifest.inc (the manifest text, with the build's service origin applied).
 #include "framework/AssetBundle.h"
 #include "framework/ContentPolicy.h"
-#include "updater/MinisignEncoding.h"
+#include "common/Base64.h"
 
 #include <filesystem>
 #include <fstream>
@@ -127,7 +127,7 @@ int main(int argc, char** argv) try {
 
     if (!pubkeyFile.empty()) {
         const std::string pub = readFile(pubkeyFile);
-        const std::string b64 = korvex::updater::encodeBase64(
+        const std::string b64 = korvex::encodeBase64(
             {reinterpret_cast<const std::uint8_t*>(pub.data()), pub.size()});
         manifest["updater"]["pubkey"] = b64;
     }
