@@ -20,7 +20,7 @@ CommandResult hardwareFingerprint(const CommandArgs&) {
 }
 
 CommandResult keepAwake(const CommandArgs& args) {
-    return CommandResult::success(power::set_keep_awake(args.boolean("enabled")));
+    return CommandResult::success(power::setKeepAwake(args.boolean("enabled")));
 }
 
 CommandResult listScreenSources(const CommandArgs&) {

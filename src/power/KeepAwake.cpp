@@ -74,7 +74,7 @@ bool KeepAwakeService::request(bool enabled) {
     return m_worker && m_worker->send(enabled);
 }
 
-bool set_keep_awake(bool enabled) {
+bool setKeepAwake(bool enabled) {
     // Never destroyed: the worker holds the machine's state for as long as the process runs.
     static auto* service = new KeepAwakeService([] { return KeepAwakeWorker::start(systemPowerRequests()); });
     return service->request(enabled);

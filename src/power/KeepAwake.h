@@ -59,6 +59,6 @@ private:
 };
 
 /// The host command's body.
-bool set_keep_awake(bool enabled);
+bool setKeepAwake(bool enabled);
 
 } // namespace korvex::power
