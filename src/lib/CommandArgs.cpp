@@ -1,4 +1,5 @@
 #include "CommandArgs.h"
+#include "framework/ArgReader.h"
 
 #include <stdexcept>
 

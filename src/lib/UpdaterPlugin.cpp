@@ -1,5 +1,6 @@
 #include "UpdaterPlugin.h"
 
+#include "framework/ArgReader.h"
 #include "framework/Runtime.h"
 #include "updater/MinisignPublicKey.h"
 #include "updater/MinisignSignature.h"

@@ -1,5 +1,6 @@
 #include "VaultPlugin.h"
 
+#include "framework/ArgReader.h"
 #include "framework/Invoke.h"
 #include "framework/Runtime.h"
 
