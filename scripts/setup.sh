@@ -8,7 +8,7 @@ packages=(
   qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev qt6-declarative-dev
   libbrotli-dev libsodium-dev libjpeg-dev libpng-dev nlohmann-json3-dev
   libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev
-  libgtest-dev googletest minisign
+  libgtest-dev googletest minisign clang-format
   xvfb xauth x11-utils openbox fonts-noto-color-emoji dbus-daemon
   chromium nodejs npm
 )

@@ -15,7 +15,7 @@ namespace korvex::framework {
 /// How a window looks and behaves when it is created, from the manifest or from a page.
 struct WindowConfig {
     std::string label;
-    std::string url = "/";  ///< path inside the bundle
+    std::string url = "/"; ///< path inside the bundle
     std::string title;
     int width = 800;
     int height = 600;
@@ -49,7 +49,7 @@ struct UpdaterConfig {
     /// for or held.
     std::uint64_t maxFeedBytes = 1024 * 1024;
     std::uint64_t maxPackageBytes = 256ULL * 1024 * 1024;
-    std::chrono::seconds checkTimeout{60};     ///< the whole check, over every endpoint
+    std::chrono::seconds checkTimeout{60};      ///< the whole check, over every endpoint
     std::chrono::seconds downloadTimeout{1800}; ///< the whole download
 };
 

@@ -46,8 +46,7 @@ std::optional<std::string> ArgReader::string(const std::string& key) {
     return v->get<std::string>();
 }
 
-std::optional<std::uint64_t> ArgReader::unsignedValue(const std::string& key, std::uint64_t max,
-                                                      const char* typeName) {
+std::optional<std::uint64_t> ArgReader::unsignedValue(const std::string& key, std::uint64_t max, const char* typeName) {
     const Json* v = fetch(key);
     if (!v)
         return std::nullopt;

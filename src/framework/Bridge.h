@@ -17,7 +17,8 @@ class Bridge : public QObject {
     Q_PROPERTY(QString label READ label CONSTANT)
 
 public:
-    using Dispatch = std::function<void(std::uint64_t document, int id, const QString& command, const QString& argsJson)>;
+    using Dispatch =
+        std::function<void(std::uint64_t document, int id, const QString& command, const QString& argsJson)>;
 
     explicit Bridge(QString label, QObject* parent = nullptr);
     ~Bridge() override;

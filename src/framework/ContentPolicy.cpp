@@ -24,8 +24,9 @@ std::string contentSecurityPolicy(std::string_view serviceOrigin) {
     const std::string viaSocket = socket.empty() ? "" : " " + socket;
     return "default-src 'self'; script-src 'self'; object-src 'none'; base-uri 'self'; frame-src 'self'; "
            "connect-src 'self'" +
-           viaService + viaSocket + "; img-src 'self' data: blob:" + viaService + " https:; media-src 'self' data: blob:" +
-           viaService + "; style-src 'self' 'unsafe-inline'; font-src 'self' data:";
+           viaService + viaSocket + "; img-src 'self' data: blob:" + viaService +
+           " https:; media-src 'self' data: blob:" + viaService +
+           "; style-src 'self' 'unsafe-inline'; font-src 'self' data:";
 }
 
 Result<std::string> withContentSecurityPolicy(std::string_view html, std::string_view policy) {

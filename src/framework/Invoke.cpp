@@ -2,7 +2,6 @@
 
 namespace korvex::framework {
 
-
 bool nestedDeeperThan(std::string_view text, std::size_t limit) {
     std::size_t depth = 0;
     bool inString = false;

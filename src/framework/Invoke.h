@@ -20,7 +20,7 @@ struct Call {
     std::string windowLabel;
     Resolver resolver;
     std::function<Channel(std::uint32_t)> openChannel; ///< binds a handle to the calling document
-    std::function<bool()> isCurrent; ///< false once the calling document has gone; from any thread
+    std::function<bool()> isCurrent;                   ///< false once the calling document has gone; from any thread
 };
 
 /// Deepest nesting of arguments a call may carry. Our pages send flat objects and byte arrays; a page script that

@@ -21,7 +21,8 @@ QString crashPageHtml(const QUrl& retryUrl) {
                "color:#fff;text-decoration:none}p{margin:6px 0}</style></head><body><div>"
                "<p dir=\"rtl\" lang=\"ar\">توقفت هذه النافذة عن العمل.</p>"
                "<p dir=\"ltr\" lang=\"en\">This window stopped working.</p>"
-               "<a id=\"retry\" href=\"%1\"><span lang=\"ar\">إعادة المحاولة</span> / <span lang=\"en\">Retry</span></a>"
+               "<a id=\"retry\" href=\"%1\"><span lang=\"ar\">إعادة المحاولة</span> / <span "
+               "lang=\"en\">Retry</span></a>"
                "</div></body></html>")
         .arg(retryUrl.toString(QUrl::FullyEncoded).toHtmlEscaped());
 }
@@ -38,7 +39,9 @@ bool KorvexPage::isAppOrigin(const QUrl& url) const {
                .toString() == m_appOrigin;
 }
 
-bool KorvexPage::showsApplication() const { return isAppOrigin(url()); }
+bool KorvexPage::showsApplication() const {
+    return isAppOrigin(url());
+}
 
 bool KorvexPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     if (isAppOrigin(url) || (!isMainFrame && inheritsParentOrigin(url)))
@@ -59,7 +62,9 @@ void KorvexPage::showCrashPage(const QUrl& retryUrl) {
     setHtml(crashPageHtml(retryUrl));
 }
 
-QWebEnginePage* KorvexPage::createWindow(WebWindowType) { return nullptr; }
+QWebEnginePage* KorvexPage::createWindow(WebWindowType) {
+    return nullptr;
+}
 
 void KorvexPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
                                           const QString& sourceId) {

@@ -22,7 +22,9 @@
 #include <cstdio>
 
 // Resources of a static library are not registered until asked for.
-static void initFrameworkResources() { Q_INIT_RESOURCE(framework); }
+static void initFrameworkResources() {
+    Q_INIT_RESOURCE(framework);
+}
 
 namespace korvex::framework {
 
@@ -44,7 +46,9 @@ QIcon productIcon(const std::vector<unsigned char>& rgba) {
 }
 } // namespace
 
-QString Runtime::appOrigin() { return QStringLiteral("korvex://app"); }
+QString Runtime::appOrigin() {
+    return QStringLiteral("korvex://app");
+}
 
 void Runtime::registerScheme() {
     QWebEngineUrlScheme s(scheme);
@@ -156,7 +160,9 @@ WebWindow* Runtime::createWindow(const WindowConfig& config, QString* error) {
     m_windows.push_back({label, created});
     connect(bridge, &Bridge::documentChanged, this, [this, label] { handleDocumentEnded(label); });
     connect(created, &QObject::destroyed, this, [this, label] { handleWindowDestroyed(label); });
-    QTimer::singleShot(0, this, [this, label] { emitEvent(QStringLiteral("window:created"), {{"label", label.toStdString()}}); });
+    QTimer::singleShot(0, this, [this, label] {
+        emitEvent(QStringLiteral("window:created"), {{"label", label.toStdString()}});
+    });
     return created;
 }
 
@@ -185,7 +191,9 @@ void Runtime::emitEvent(const QString& name, const Json& payload, const std::opt
             emit w->bridge()->event(name, text);
 }
 
-void Runtime::exit(int code) { QApplication::exit(code); }
+void Runtime::exit(int code) {
+    QApplication::exit(code);
+}
 
 void Runtime::shutDown() {
     for (WebWindow* w : windows())
@@ -211,15 +219,17 @@ void Runtime::dispatch(WebWindow* window, std::uint64_t document, int id, const 
     // Settlements and channel messages may come from worker threads: they travel through the link, which delivers
     // on the main thread and only to the document that made the call.
     call.resolver = Resolver([link, document, bridge, id](bool ok, const std::string& payload) {
-        link->post(document, [bridge, id, ok, text = QString::fromStdString(payload)] { emit bridge->reply(id, ok, text); });
+        link->post(document,
+                   [bridge, id, ok, text = QString::fromStdString(payload)] { emit bridge->reply(id, ok, text); });
     });
     call.openChannel = [link, document, bridge](std::uint32_t channelId) {
         return Channel(channelId, [link, document, bridge, channelId](const std::string& message) {
             return link->post(document, [bridge, channelId, document, text = QString::fromStdString(message)] {
-                emit bridge->event(QStringLiteral("__channel"), QStringLiteral("{\"id\":%1,\"document\":%2,\"message\":%3}")
-                                                                    .arg(channelId)
-                                                                    .arg(document)
-                                                                    .arg(text));
+                emit bridge->event(QStringLiteral("__channel"),
+                                   QStringLiteral("{\"id\":%1,\"document\":%2,\"message\":%3}")
+                                       .arg(channelId)
+                                       .arg(document)
+                                       .arg(text));
             });
         });
     };

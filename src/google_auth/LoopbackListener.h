@@ -14,8 +14,8 @@ public:
     virtual ~LoopbackListener() = default;
     struct Accepted {
         std::unique_ptr<LoopbackConnection> connection; ///< null when the time ran out
-        std::string error;                             ///< set when the wait itself failed
-        bool cancelled = false;                        ///< the program is quitting
+        std::string error;                              ///< set when the wait itself failed
+        bool cancelled = false;                         ///< the program is quitting
     };
     virtual Accepted accept(std::chrono::milliseconds timeout) = 0;
 };

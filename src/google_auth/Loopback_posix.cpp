@@ -4,8 +4,8 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
 #include <cstring>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
@@ -22,7 +22,9 @@ namespace {
 
 int s_cancelWrite = -1;
 
-std::string systemError(int err) { return std::strerror(err); }
+std::string systemError(int err) {
+    return std::strerror(err);
+}
 
 // A pipe whose reading end turns readable, for good, when the program quits: every wait below watches it beside its
 // own socket. Never closed, so a sign-in thread still running at exit never watches a number reused for another file.

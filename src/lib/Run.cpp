@@ -7,11 +7,11 @@
 #include "HostCommands.h"
 #include "HostPlugins.h"
 #include "WebViewEnvironment.h"
-#include "google_auth/GoogleSignIn.h"
 #include "framework/GraphicsBackend.h"
 #include "framework/Runtime.h"
 #include "framework/TerminationSignals.h"
 #include "framework/WebWindow.h"
+#include "google_auth/GoogleSignIn.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -49,9 +49,8 @@ int run(int argc, char** argv) {
     options.plugins = hostPlugins(folder);
 
     // 8. The command bridge over this host's command table.
-    auto bridge = std::make_shared<CommandBridge>(hostCommands(), [](std::function<void()> task) {
-        QThreadPool::globalInstance()->start(std::move(task));
-    });
+    auto bridge = std::make_shared<CommandBridge>(
+        hostCommands(), [](std::function<void()> task) { QThreadPool::globalInstance()->start(std::move(task)); });
     options.invokeHandler = [bridge](framework::Call& call) { return bridge->handle(call); };
 
     // 9. A set-up hook that does nothing.

@@ -81,7 +81,8 @@ std::optional<int> UpdaterPlugin::initialize(framework::Runtime& runtime) {
 }
 
 bool UpdaterPlugin::transportAllowed(const QUrl& url) const {
-    return url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && m_config.insecureTransport);
+    return url.scheme() == QLatin1String("https") ||
+           (url.scheme() == QLatin1String("http") && m_config.insecureTransport);
 }
 
 UpdaterPlugin::UpdaterPlugin() {
@@ -99,8 +100,7 @@ UpdaterPlugin::UpdaterPlugin() {
 
 // Endpoints are tried in order; the first that answers with a usable release document decides. The deadline covers
 // the whole check.
-void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::string lastError,
-                                  QDeadlineTimer deadline) {
+void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::string lastError, QDeadlineTimer deadline) {
     if (index >= m_config.endpoints.size()) {
         call.resolver.reject(lastError);
         return;
@@ -243,9 +243,13 @@ void UpdaterPlugin::download(const Call& call) {
         return;
     }
 
-    auto download = std::make_shared<Download>(Download{std::move(*installer),
-                                                        updater::MinisignVerifier(std::move(*key), std::move(*signature)),
-                                                        *channel, Transfer{}, {}, false});
+    auto download =
+        std::make_shared<Download>(Download{std::move(*installer),
+                                            updater::MinisignVerifier(std::move(*key), std::move(*signature)),
+                                            *channel,
+                                            Transfer{},
+                                            {},
+                                            false});
     QNetworkReply* reply = m_network->get(freshRequest(url));
     reply->setReadBufferSize(kReadAheadBytes);
     auto transfer = std::shared_ptr<Transfer>(download, &download->transfer);

@@ -57,7 +57,6 @@ void VaultPlugin::documentEnded(framework::Runtime&, const std::string& windowLa
     std::erase_if(m_vaults, [&](const auto& entry) { return entry.second.windowLabel == windowLabel; });
 }
 
-
 void VaultPlugin::initialize(framework::Runtime& runtime, const Call& call) {
     ArgReader args(call);
     const auto path = args.string("snapshotPath");

@@ -51,7 +51,8 @@ void prepareWebViewEnvironment() {
         if (const auto address = loopbackDebuggingAddress(debug))
             ::setenv("QTWEBENGINE_REMOTE_DEBUGGING", address->c_str(), 1);
         else
-            std::fprintf(stderr, "korvex: KORVEX_REMOTE_DEBUGGING=%s ignored: only a loopback address is opened\n", debug);
+            std::fprintf(stderr, "korvex: KORVEX_REMOTE_DEBUGGING=%s ignored: only a loopback address is opened\n",
+                         debug);
     }
 
     // Chromium refuses to start its sandbox as root (CI containers); it runs unsandboxed there.

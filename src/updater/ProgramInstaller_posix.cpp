@@ -38,7 +38,9 @@ ProgramInstaller::ProgramInstaller(ProgramInstaller&& other) noexcept
     other.m_temporary.clear();
 }
 
-ProgramInstaller::~ProgramInstaller() { discard(); }
+ProgramInstaller::~ProgramInstaller() {
+    discard();
+}
 
 void ProgramInstaller::discard() {
     if (m_fd >= 0)

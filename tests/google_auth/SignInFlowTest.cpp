@@ -69,7 +69,9 @@ struct Flow {
     }
 };
 
-std::string get(const std::string& target) { return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; }
+std::string get(const std::string& target) {
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
 
 } // namespace
 
@@ -134,8 +136,7 @@ TEST(SignInFlow, SetupFailures) {
     Flow second;
     second.platform.port = first.platform.port;
     const auto error = std::get<std::string>(second.run());
-    EXPECT_TRUE(error.starts_with("Could not bind 127.0.0.1:" + std::to_string(first.platform.port) + " — "))
-        << error;
+    EXPECT_TRUE(error.starts_with("Could not bind 127.0.0.1:" + std::to_string(first.platform.port) + " — ")) << error;
     EXPECT_EQ(std::get<std::string>(pending.get()), "Timed out waiting for Google sign-in");
 }
 

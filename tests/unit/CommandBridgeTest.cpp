@@ -108,7 +108,9 @@ struct Harness {
     }
 };
 
-Json channelHandle(std::uint32_t id) { return {{Channel::handleKey, id}}; }
+Json channelHandle(std::uint32_t id) {
+    return {{Channel::handleKey, id}};
+}
 
 } // namespace
 
@@ -149,43 +151,54 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"set_keep_awake", Json::object(),
                 "invalid args `enabled` for command `set_keep_awake`: command set_keep_awake missing required key "
                 "enabled"},
-        ArgCase{"set_keep_awake", {{"enabled", "true"}},
+        ArgCase{"set_keep_awake",
+                {{"enabled", "true"}},
                 "invalid args `enabled` for command `set_keep_awake`: invalid type: string \"true\", expected a "
                 "boolean"},
-        ArgCase{"set_keep_awake", {{"enabled", 1}},
+        ArgCase{"set_keep_awake",
+                {{"enabled", 1}},
                 "invalid args `enabled` for command `set_keep_awake`: invalid type: integer `1`, expected a boolean"},
-        ArgCase{"capture_source_thumbnail", {{"id", 1}},
+        ArgCase{"capture_source_thumbnail",
+                {{"id", 1}},
                 "invalid args `kind` for command `capture_source_thumbnail`: command capture_source_thumbnail "
                 "missing required key kind"},
-        ArgCase{"capture_source_thumbnail", {{"kind", "screen"}, {"id", -1}},
+        ArgCase{"capture_source_thumbnail",
+                {{"kind", "screen"}, {"id", -1}},
                 "invalid args `id` for command `capture_source_thumbnail`: invalid value: integer `-1`, expected u64"},
-        ArgCase{"capture_source_thumbnail", {{"kind", "screen"}, {"id", 1.5}},
+        ArgCase{"capture_source_thumbnail",
+                {{"kind", "screen"}, {"id", 1.5}},
                 "invalid args `id` for command `capture_source_thumbnail`: invalid type: floating point `1.5`, "
                 "expected u64"},
-        ArgCase{"capture_source_thumbnail", {{"kind", 7}, {"id", 1}},
+        ArgCase{"capture_source_thumbnail",
+                {{"kind", 7}, {"id", 1}},
                 "invalid args `kind` for command `capture_source_thumbnail`: invalid type: integer `7`, expected a "
                 "string"},
-        ArgCase{"start_screen_capture", {{"kind", "screen"}, {"id", 1}, {"fps", -1}, {"onEvent", channelHandle(1)}},
+        ArgCase{"start_screen_capture",
+                {{"kind", "screen"}, {"id", 1}, {"fps", -1}, {"onEvent", channelHandle(1)}},
                 "invalid args `fps` for command `start_screen_capture`: invalid value: integer `-1`, expected u32"},
         ArgCase{"start_screen_capture",
                 {{"kind", "screen"}, {"id", 1}, {"fps", 4294967296ull}, {"onEvent", channelHandle(1)}},
                 "invalid args `fps` for command `start_screen_capture`: invalid value: integer `4294967296`, "
                 "expected u32"},
-        ArgCase{"start_screen_capture", {{"kind", "screen"}, {"id", 1}, {"fps", 15}, {"onEvent", "cb"}},
+        ArgCase{"start_screen_capture",
+                {{"kind", "screen"}, {"id", 1}, {"fps", 15}, {"onEvent", "cb"}},
                 "invalid args `onEvent` for command `start_screen_capture`: invalid type: string \"cb\", expected a "
                 "channel handle"},
-        ArgCase{"start_screen_capture", {{"kind", "screen"}, {"id", 1}, {"fps", 15}, {"onEvent", {{"id", 3}}}},
+        ArgCase{"start_screen_capture",
+                {{"kind", "screen"}, {"id", 1}, {"fps", 15}, {"onEvent", {{"id", 3}}}},
                 "invalid args `onEvent` for command `start_screen_capture`: invalid type: map, expected a channel "
                 "handle"},
         // Arguments are read in table order: the first bad one is reported.
-        ArgCase{"start_screen_capture", {{"id", -5}, {"fps", -1}},
+        ArgCase{"start_screen_capture",
+                {{"id", -5}, {"fps", -1}},
                 "invalid args `kind` for command `start_screen_capture`: command start_screen_capture missing "
                 "required key kind"}));
 
 TEST(CommandBridge, LargestU32IsAccepted) {
     Harness h;
-    auto [handled, outcome] = h.call(
-        "start_screen_capture", {{"kind", "window"}, {"id", 42}, {"fps", 4294967295ull}, {"onEvent", channelHandle(9)}});
+    auto [handled, outcome] =
+        h.call("start_screen_capture",
+               {{"kind", "window"}, {"id", 42}, {"fps", 4294967295ull}, {"onEvent", channelHandle(9)}});
     EXPECT_TRUE(handled);
     EXPECT_TRUE(outcome->ok);
     EXPECT_EQ(h.fakes.calls, std::vector<std::string>{"start:window:42:4294967295:9"});

@@ -91,7 +91,10 @@ TEST(Manifest, LauncherWindowUpdaterAndCapability) {
     EXPECT_TRUE(cap.grants("webview", "create_webview_window"));
     EXPECT_TRUE(cap.grants("process", "restart"));
     // Pages may not move, resize, hide or retitle windows, nor remove vault records.
-    for (const auto& [plugin, op] : {std::pair{"window", "set_size"}, {"window", "hide"}, {"window", "set_title"},
-                                     {"window", "unminimize"}, {"vault", "remove_store_record"}})
+    for (const auto& [plugin, op] : {std::pair{"window", "set_size"},
+                                     {"window", "hide"},
+                                     {"window", "set_title"},
+                                     {"window", "unminimize"},
+                                     {"vault", "remove_store_record"}})
         EXPECT_FALSE(cap.grants(plugin, op)) << plugin << "." << op;
 }

@@ -1,9 +1,9 @@
 // Build tool: turns the built web application and the host manifest into sources the host embeds.
 // Writes <out>/bundle.bin (the compressed blob), <out>/bundle_index.inc (the sorted entry table) and
 // <out>/manifest.inc (the manifest text, with the build's service origin applied).
+#include "common/Base64.h"
 #include "framework/AssetBundle.h"
 #include "framework/ContentPolicy.h"
-#include "common/Base64.h"
 
 #include <filesystem>
 #include <fstream>
@@ -121,14 +121,14 @@ int main(int argc, char** argv) try {
 
         std::ostringstream index;
         for (const auto& e : packed.entries)
-            index << "{" << cString(e.path) << "sv, " << e.offset << "u, " << e.packedSize << "u, " << e.size << "u},\n";
+            index << "{" << cString(e.path) << "sv, " << e.offset << "u, " << e.packedSize << "u, " << e.size
+                  << "u},\n";
         writeIfChanged(outDir / "bundle_index.inc", index.str());
     }
 
     if (!pubkeyFile.empty()) {
         const std::string pub = readFile(pubkeyFile);
-        const std::string b64 = korvex::encodeBase64(
-            {reinterpret_cast<const std::uint8_t*>(pub.data()), pub.size()});
+        const std::string b64 = korvex::encodeBase64({reinterpret_cast<const std::uint8_t*>(pub.data()), pub.size()});
         manifest["updater"]["pubkey"] = b64;
     }
     if (!endpoints.empty())

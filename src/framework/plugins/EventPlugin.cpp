@@ -28,7 +28,9 @@ Plugin::Operation emitter(const char* name, bool targeted) {
             }};
 }
 
-void nothingToDo(Runtime&, const Call& call) { call.resolver.resolve(nullptr); }
+void nothingToDo(Runtime&, const Call& call) {
+    call.resolver.resolve(nullptr);
+}
 } // namespace
 
 EventPlugin::EventPlugin() {

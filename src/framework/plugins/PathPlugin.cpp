@@ -16,7 +16,9 @@ Plugin::Operation onPath(const char* name, std::function<Json(const QString&)> r
             }};
 }
 
-Json text(const QString& path) { return path.toStdString(); }
+Json text(const QString& path) {
+    return path.toStdString();
+}
 } // namespace
 
 PathPlugin::PathPlugin() {
@@ -40,7 +42,8 @@ PathPlugin::PathPlugin() {
              call.resolver.resolve(text(QDir::cleanPath(joined)));
          }},
         onPath("normalize", [](const QString& path) { return text(QDir::cleanPath(path)); }),
-        onPath("resolve", [](const QString& path) { return text(QDir::cleanPath(QDir::current().absoluteFilePath(path))); }),
+        onPath("resolve",
+               [](const QString& path) { return text(QDir::cleanPath(QDir::current().absoluteFilePath(path))); }),
         onPath("dirname", [](const QString& path) { return text(QFileInfo(path).path()); }),
         onPath("basename", [](const QString& path) { return text(QFileInfo(path).fileName()); }),
         onPath("extname", [](const QString& path) { return text(QFileInfo(path).suffix()); }),

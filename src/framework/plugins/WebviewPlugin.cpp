@@ -111,7 +111,9 @@ WebviewPlugin::WebviewPlugin() {
                       call.resolver.resolve({{"width", w.width()}, {"height", w.height()}});
                   }),
         onWebview("webview_position",
-                  [](WebWindow&, const Call& call) { call.resolver.resolve({{"x", 0}, {"y", 0}}); }),
+                  [](WebWindow&, const Call& call) {
+                      call.resolver.resolve({{"x", 0}, {"y", 0}});
+                  }),
         // Developer tools are reached over remote debugging, never from a page.
         onWebview("internal_toggle_devtools", [](WebWindow&, const Call& call) { call.resolver.resolve(nullptr); }),
     });

@@ -12,7 +12,9 @@ namespace {
 Json sizeOf(const QSize& s, qreal scale) {
     return {{"width", int(s.width() * scale)}, {"height", int(s.height() * scale)}};
 }
-Json pointOf(const QPoint& p, qreal scale) { return {{"x", int(p.x() * scale)}, {"y", int(p.y() * scale)}}; }
+Json pointOf(const QPoint& p, qreal scale) {
+    return {{"x", int(p.x() * scale)}, {"y", int(p.y() * scale)}};
+}
 
 /// An operation on the targeted window that answers what `answer` makes of it.
 Plugin::Operation query(const char* name, std::function<Json(WebWindow&)> answer) {
@@ -75,7 +77,8 @@ WindowPlugin::WindowPlugin() {
         query("is_minimizable", [](WebWindow& w) { return Json(w.isEnabled()); }),
         query("is_closable", [](WebWindow& w) { return Json(w.isEnabled()); }),
         query("is_enabled", [](WebWindow& w) { return Json(w.isEnabled()); }),
-        query("is_always_on_top", [](WebWindow& w) { return Json(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint)); }),
+        query("is_always_on_top",
+              [](WebWindow& w) { return Json(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint)); }),
         query("title", [](WebWindow& w) { return Json(w.windowTitle().toStdString()); }),
         query("scale_factor", [](WebWindow& w) { return Json(w.devicePixelRatioF()); }),
         query("inner_size", [](WebWindow& w) { return sizeOf(w.size(), w.devicePixelRatioF()); }),
