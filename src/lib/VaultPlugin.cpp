@@ -95,16 +95,23 @@ void VaultPlugin::useClient(const Call& call, bool create) {
         call.resolver.resolve(nullptr);
 }
 
-void VaultPlugin::getRecord(const Call& call) {
+std::optional<VaultPlugin::Record> VaultPlugin::record(const Call& call) {
     vault::Vault* v = opened(call);
     if (!v)
-        return;
+        return std::nullopt;
     ArgReader args(call);
-    const auto client = args.string("client");
-    const auto key = args.string("key");
+    auto client = args.string("client");
+    auto key = args.string("key");
     if (args.rejectIfFailed())
+        return std::nullopt;
+    return Record{v, std::move(*client), std::move(*key)};
+}
+
+void VaultPlugin::getRecord(const Call& call) {
+    const auto at = record(call);
+    if (!at)
         return;
-    auto record = v->get(*client, *key);
+    auto record = at->vault->get(at->client, at->key);
     if (rejectOnError(call, record))
         return;
     if (!*record) {
@@ -120,13 +127,8 @@ void VaultPlugin::getRecord(const Call& call) {
 
 // The value arrives as an array of bytes.
 void VaultPlugin::saveRecord(const Call& call) {
-    vault::Vault* v = opened(call);
-    if (!v)
-        return;
-    ArgReader args(call);
-    const auto client = args.string("client");
-    const auto key = args.string("key");
-    if (args.rejectIfFailed())
+    const auto at = record(call);
+    if (!at)
         return;
     const Json* value = call.args.contains("value") ? &call.args.at("value") : nullptr;
     std::vector<std::uint8_t> bytes;
@@ -143,7 +145,7 @@ void VaultPlugin::saveRecord(const Call& call) {
         call.resolver.reject("invalid args `value` for command `save_store_record`: expected an array of bytes");
         return;
     }
-    const bool failed = rejectOnError(call, v->insert(*client, *key, bytes));
+    const bool failed = rejectOnError(call, at->vault->insert(at->client, at->key, bytes));
     sodium_memzero(bytes.data(), bytes.size());
     if (!failed)
         call.resolver.resolve(nullptr);

@@ -27,7 +27,15 @@ private:
         std::shared_ptr<vault::Vault> vault;
     };
 
+    /// Where a record operation points: an open vault, a client and a key.
+    struct Record {
+        vault::Vault* vault;
+        std::string client;
+        std::string key;
+    };
+
     vault::Vault* opened(const framework::Call& call);
+    std::optional<Record> record(const framework::Call& call);
     void initialize(framework::Runtime& runtime, const framework::Call& call);
     void useClient(const framework::Call& call, bool create);
     void getRecord(const framework::Call& call);

@@ -1,9 +1,9 @@
 // The host against a hostile or failing page: calls sent straight over the transport, a killed renderer, injected
 // scripts, reloads in the middle of a capture, and a vault opening while another window paints.
-import { after, before, describe, test } from 'node:test'
+import { before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { createServer } from 'node:http'
-import { launchHost, makeHome, sleep, startDisplay, waitFor } from './harness.mjs'
+import { hostForFile, sleep, waitFor } from './harness.mjs'
 
 const version = (page) => page.evaluate(() => window.__KORVEX__.invoke('plugin:app|version'))
 
@@ -40,20 +40,9 @@ const rawInvoke = (page, command, argsText) =>
   )
 
 describe('host hardening', () => {
-  let display, home, host, main
-
-  before(async () => {
-    display = await startDisplay()
-    home = makeHome()
-    host = await launchHost({ display: display.display, home })
-    main = await host.pageFor('main')
-  })
-
-  after(async () => {
-    await host?.stop()
-    await display?.stop()
-    home?.remove()
-  })
+  const shared = hostForFile()
+  let host, main
+  before(() => ({ host, main } = shared))
 
   test('arguments nested past the limit are refused and the host keeps answering', async () => {
     const nested = (levels) => `{"enabled":${'['.repeat(levels)}${']'.repeat(levels)}}`

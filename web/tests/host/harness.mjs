@@ -5,6 +5,7 @@ import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
+import { after, before } from 'node:test'
 import { chromium } from 'playwright-core'
 
 const repoRoot = resolve(fileURLToPath(new URL('../../..', import.meta.url)))
@@ -243,4 +244,24 @@ export function stopHostsFor(home) {
       /* it ended since it was listed */
     }
   }
+}
+
+/**
+ * One host for the tests of a file: a private display and home, the host started before them and ended after.
+ * The returned object carries `display`, `home`, `host` and `main` (the launcher's page) once they exist.
+ */
+export function hostForFile() {
+  const shared = {}
+  before(async () => {
+    shared.display = await startDisplay()
+    shared.home = makeHome()
+    shared.host = await launchHost({ display: shared.display.display, home: shared.home })
+    shared.main = await shared.host.pageFor('main')
+  })
+  after(async () => {
+    await shared.host?.stop()
+    await shared.display?.stop()
+    shared.home?.remove()
+  })
+  return shared
 }
