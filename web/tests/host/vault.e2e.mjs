@@ -90,29 +90,23 @@ describe('vault', () => {
     const label = `room-5-${Date.now()}-1`
     await main.evaluate((l) => window.__KORVEX__.invoke('plugin:webview|create_webview_window', { label: l, url: '/room' }), label)
     const other = await host.pageFor(label)
-    // The other window counts the longest wait between its animation frames.
+    // The other window adds up the time it went without painting: every wait between two animation frames that
+    // was longer than three frames.
     await other.evaluate(() => {
-      window.__longestFrameGap = 0
+      window.__frozen = 0
       let last = performance.now()
       const tick = (now) => {
-        window.__longestFrameGap = Math.max(window.__longestFrameGap, now - last)
+        if (now - last > 50) window.__frozen += now - last
         last = now
         requestAnimationFrame(tick)
       }
       requestAnimationFrame(tick)
     })
-    await new Promise((r) => setTimeout(r, 300))
-    await other.evaluate(() => (window.__longestFrameGap = 0))
-    const openings = []
-    for (let i = 0; i < 4; i++) {
-      const started = Date.now()
-      await main.evaluate(openStore('visitor-abc'))
-      openings.push(Date.now() - started)
-    }
-    const gap = await other.evaluate(() => window.__longestFrameGap)
-    // Were the key derived on the windows' thread, no frame could be painted during an opening.
-    const shortest = Math.min(...openings)
-    assert.ok(gap < Math.max(100, shortest / 2), `longest frame gap ${gap} ms; openings took ${openings} ms`)
+    await other.evaluate(() => ((window.__frozen = 0), (window.__since = performance.now())))
+    for (let i = 0; i < 4; i++) await main.evaluate(openStore('visitor-abc'))
+    const { frozen, elapsed } = await other.evaluate(() => ({ frozen: window.__frozen, elapsed: performance.now() - window.__since }))
+    // Were the key derived on the windows' thread, the window would stand still for most of the openings.
+    assert.ok(frozen < elapsed / 2, `the other window stood still ${Math.round(frozen)} of ${Math.round(elapsed)} ms`)
     await host.stop()
   })
 })
