@@ -5,7 +5,7 @@
     var splash = document.getElementById('app-splash')
     splash.classList.add('is-room')
     splash.querySelector('.app-splash__tagline').textContent = 'جاري الدخول للغرفة'
-  } catch (e) {
+  } catch {
     // The greeting stays.
   }
 })()
