@@ -1,6 +1,7 @@
 // Screenshots of the launcher (with its menu's language list), the room login dialog with a notice that names
-// the user, the customer area and a room window, in Arabic and in English, taken from the built host against
-// the stand-in: for looking at how mixed Arabic and Latin texts read. The user enters as a guest named
+// the user, the customer area and a room window (also with its Me menu's language list open), in Arabic and in
+// English, taken from the built host against the stand-in: for looking at how mixed Arabic and Latin texts
+// read. The user enters as a guest named
 // "ضيف تجربة Test Guest"; a member with a mixed name joins and writes, so the member list, the join notice,
 // the welcome line and a chat line all hold mixed names.
 //
@@ -15,7 +16,7 @@ import { launchHost, makeHome, sleep, startDisplay, waitFor } from '../../web/te
 
 const folder = resolve(process.argv[2] ?? 'korvex-screenshots')
 const GUEST = 'ضيف تجربة Test Guest'
-const VISITOR = { clientId: 'review-visitor', username: 'Nadia نادية', type: 'guest', avatar: 12, permissions: null, vip: null }
+const VISITOR = { clientId: 'review-visitor', username: 'نادية Nadia', type: 'guest', avatar: 12, permissions: null, vip: null }
 const LOCALES = ['ar', 'en']
 
 /** Runs a DOM action in the page (the host's engine predates what Playwright's own actions need). */
@@ -106,6 +107,8 @@ try {
     })
     await sleep(800)
     await shoot(room, `room-${locale}`)
+    for (const item of ['.me-menu__button', '.me-menu__quick', '.me-menu__language']) await click(room, item)
+    await shoot(room, `room-menu-${locale}`)
     const label = await room.evaluate(() => window.__KORVEX__.metadata.label)
     await main.evaluate((l) => window.__KORVEX__.invoke('plugin:window|close', { label: l }), label)
     await waitFor(async () => (await main.evaluate(() => window.__KORVEX__.invoke('plugin:window|get_all_windows'))).length === 1, {

@@ -1,19 +1,10 @@
 import { describe, expect, it } from 'vitest'
 import { REVIEWED_COUNTED_TEXTS, TEXT_PLACEHOLDERS } from './countedArabic'
-import { catalogues, type MessageTree } from './index'
+import { flatTexts } from './flatTexts'
+import { catalogues } from './index'
 
-function flatten(tree: MessageTree, prefix = ''): Map<string, string> {
-  const out = new Map<string, string>()
-  for (const [key, value] of Object.entries(tree)) {
-    const path = prefix ? `${prefix}.${key}` : key
-    if (typeof value === 'string') out.set(path, value)
-    else for (const [k, v] of flatten(value, path)) out.set(k, v)
-  }
-  return out
-}
-
-const ar = flatten(catalogues.ar)
-const en = flatten(catalogues.en)
+const ar = flatTexts(catalogues.ar)
+const en = flatTexts(catalogues.en)
 const placeholders = (text: string) => [...text.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1])
 
 /** A text is counted when a placeholder of it takes a number, or when English chooses its form by a count. */
