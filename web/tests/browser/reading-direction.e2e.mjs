@@ -105,6 +105,7 @@ for (const locale of ['ar', 'en']) {
 
       await assertAllIsolated(page, GUEST)
       await assertAllIsolated(page, VISITOR)
+      assert.deepEqual(await isolationOf(page, GUEST, '.member-list'), [{ where: 'user-item__name', by: 'element', sentence: dir }])
       // The seeded welcome is Arabic and reads right to left in both languages, the name a unit inside it.
       assert.deepEqual(await isolationOf(page, GUEST, '.welcome-message'), [{ where: 'welcome-name', by: 'element', sentence: 'rtl' }])
       // Joined: the sentence is ours, so it reads in the window's language whichever script the name opens with.
