@@ -116,6 +116,27 @@ Result<CaptureSource> findSource(CaptureBackend& backend, SourceKind kind, std::
     return CaptureSource(std::move(*it));
 }
 
+/// A back end and the source `kind` and `id` name in it.
+struct OpenedSource {
+    std::unique_ptr<CaptureBackend> backend;
+    CaptureSource source;
+};
+
+/// Opens a back end and finds the source in it; fails with the text the page is shown.
+Result<OpenedSource> openSource(const ScreenSourceService::BackendFactory& open, const std::string& kind,
+                                std::uint64_t id) {
+    const auto sourceKind = parseKind(kind);
+    if (!sourceKind)
+        return Unexpected(std::string(kUnknownKind));
+    auto backend = open();
+    if (!backend)
+        return Unexpected(std::move(backend).error());
+    auto source = findSource(**backend, *sourceKind, id);
+    if (!source)
+        return Unexpected(std::move(source).error());
+    return OpenedSource{std::move(*backend), std::move(*source)};
+}
+
 } // namespace
 
 ScreenSourceService::ScreenSourceService(BackendFactory open) : m_open(std::move(open)) {}
@@ -157,17 +178,11 @@ CommandResult ScreenSourceService::listScreenSources() const {
 }
 
 CommandResult ScreenSourceService::captureSourceThumbnail(const std::string& kind, std::uint64_t id) const {
-    const auto sourceKind = parseKind(kind);
-    if (!sourceKind)
-        return CommandResult::failure(kUnknownKind);
-    auto backend = m_open();
-    if (!backend)
-        return CommandResult::failure(backend.error());
-    const auto source = findSource(**backend, *sourceKind, id);
-    if (!source)
-        return CommandResult::failure(source.error());
-    (*backend)->preferOneOffCaptures();
-    const auto picture = (*backend)->capture(*source);
+    auto opened = openSource(m_open, kind, id);
+    if (!opened)
+        return CommandResult::failure(opened.error());
+    opened->backend->preferOneOffCaptures();
+    const auto picture = opened->backend->capture(opened->source);
     if (!picture)
         return CommandResult::failure(picture.error());
     PngEncoder encoder;
@@ -182,18 +197,12 @@ CommandResult ScreenSourceService::startScreenCapture(const std::string& kind, s
     CaptureSession::Settings settings;
     settings.interval = frameInterval(fps);
 
-    const auto sourceKind = parseKind(kind);
-    if (!sourceKind)
-        return CommandResult::failure(kUnknownKind);
-    auto backend = m_open();
-    if (!backend)
-        return CommandResult::failure(backend.error());
-    auto source = findSource(**backend, *sourceKind, id);
-    if (!source)
-        return CommandResult::failure(source.error());
+    auto opened = openSource(m_open, kind, id);
+    if (!opened)
+        return CommandResult::failure(opened.error());
 
-    auto started =
-        CaptureSession::start(session, std::move(*backend), std::move(*source), std::move(onEvent), settings);
+    auto started = CaptureSession::start(session, std::move(opened->backend), std::move(opened->source),
+                                         std::move(onEvent), settings);
     if (!started)
         return CommandResult::failure(started.error());
     return CommandResult::success(nullptr);

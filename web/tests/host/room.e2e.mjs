@@ -91,8 +91,8 @@ describe('room window in the desktop host', () => {
       return {
         title: document.querySelector('.room-titlebar__name').textContent,
         titleBarHeight: box('.room-titlebar')[1],
-        buttons: [...document.querySelectorAll('.room-titlebar__button')].map((b) => b.getAttribute('aria-label')),
-        button: box('.room-titlebar__button--close'),
+        buttons: [...document.querySelectorAll('.room-titlebar .kx-window-button')].map((b) => b.getAttribute('aria-label')),
+        button: box('.kx-window-button--close'),
         sidebarWidth: box('.room-sidebar')[0],
         toolsBarHeight: box('.user-tools-bar')[1],
         dragRegion: document.querySelector('.room-titlebar').hasAttribute('data-korvex-drag-region'),
@@ -116,7 +116,7 @@ describe('room window in the desktop host', () => {
     await waitFor(async () => (await keepAwakeLog()).length === 1, { what: 'keep-awake held' })
     assert.deepEqual(await keepAwakeLog(), [true])
 
-    await room.evaluate(() => document.querySelector('.room-titlebar__button--close').click())
+    await room.evaluate(() => document.querySelector('.kx-window-button--close').click())
     const windows = () => main.evaluate(() => window.__KORVEX__.invoke('plugin:window|get_all_windows'))
     await waitFor(async () => (await windows()).length === 1, { what: 'room window closed' })
     await waitFor(async () => (await keepAwakeLog()).length === 2, { what: 'keep-awake released' })
