@@ -23,18 +23,23 @@ export function hasPermission(viewer: Viewer, key: PermissionName): boolean {
   return viewer.permissions?.[key] === true
 }
 
-/** Any one of these opens the administration dialog. */
-export const ADMIN_PANEL_PERMISSIONS: readonly PermissionName[] = Object.freeze([
-  'unban',
-  'logs',
-  'roomSettings',
-  'adminReports',
+/** The rights to manage room accounts: all of them or those of one type. */
+export const ACCOUNT_MANAGE_PERMISSIONS: readonly PermissionName[] = Object.freeze([
   'manageAccounts',
   'manageMembers',
   'manageAdmins',
   'manageSuperAdmins',
   'manageMasters',
   'manageMasterGirls',
+])
+
+/** Any one of these opens the administration dialog. */
+export const ADMIN_PANEL_PERMISSIONS: readonly PermissionName[] = Object.freeze([
+  'unban',
+  'logs',
+  'roomSettings',
+  'adminReports',
+  ...ACCOUNT_MANAGE_PERMISSIONS,
 ])
 
 export const canOpenAdminPanel = (viewer: Viewer) => ADMIN_PANEL_PERMISSIONS.some((key) => hasPermission(viewer, key))

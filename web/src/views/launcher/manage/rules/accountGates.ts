@@ -2,21 +2,12 @@
 // type, and tick a permission for the type being edited. The service decides again; these rules decide what
 // the panel offers.
 import { accountRank } from '@/views/room/accountRank'
-import { hasPermission, type Viewer } from '@/views/room/moderation/gates'
+import { ACCOUNT_MANAGE_PERMISSIONS, hasPermission, type Viewer } from '@/views/room/moderation/gates'
 import { ROOM_ACCOUNT_TYPES, type PermissionName, type RoomAccountType } from './permissions'
-
-const MANAGE_KEYS: readonly PermissionName[] = [
-  'manageAccounts',
-  'manageMembers',
-  'manageAdmins',
-  'manageSuperAdmins',
-  'manageMasters',
-  'manageMasterGirls',
-]
 
 const ownerOrRoot = (viewer: Viewer) => viewer.isRoomOwner || viewer.isRootAccount
 
-export const canOpenAccountsTab = (viewer: Viewer) => ownerOrRoot(viewer) || MANAGE_KEYS.some((key) => viewer.permissions?.[key] === true)
+export const canOpenAccountsTab = (viewer: Viewer) => ownerOrRoot(viewer) || ACCOUNT_MANAGE_PERMISSIONS.some((key) => viewer.permissions?.[key] === true)
 
 const MANAGE_KEY_OF: Readonly<Record<RoomAccountType, PermissionName>> = Object.freeze({
   member: 'manageMembers',
