@@ -8,7 +8,7 @@ import { getDeviceFingerprint } from '@/shell/deviceIdentity'
 import { notify } from '@/shell/useNotifications'
 import { notifyFromText } from '../../shared/notifyFromText'
 import { translateOr } from '../../shared/translateOr'
-import { rootSavedLogins, type SavedAccountList, type SavedAccountLogin } from '../../vault/savedAccountLogins'
+import { rememberedLoginBindings, rootSavedLogins, type SavedAccountList } from '../../vault/savedAccountLogins'
 import { blockedText, emptyFieldsText, hasBlockFlag, invalidLoginText, rootLoginFailureText, serviceMessage } from '../rules/login'
 import type { RootLoginAnswer, RootPanelServices } from '../rootServices'
 import { emptyRoomDetail, isChildRoot, sameId, type RootAccount, type RoomDetail } from '../rootTypes'
@@ -351,30 +351,13 @@ export function createRootSession(options: RootSessionOptions) {
     }, SIGN_OUT_AFTER_PASSWORD_CHANGE_MS)
   }
 
-  /** Fills the form from the newest remembered login, when remember-me is set and nothing was typed yet. */
-  function fillFromRemembered(list: readonly SavedAccountLogin[]): void {
-    const newest = list[0]
-    if (!newest || !rootRememberMe.value || rootLoggedIn.value) return
-    if (rootUsername.value || rootPassword.value) return
-    rootUsername.value = newest.name
-    rootPassword.value = newest.password
-  }
-
-  function pickSavedRootLogin(entry: SavedAccountLogin | null | undefined): void {
-    if (!entry) return
-    rootUsername.value = entry.name ?? ''
-    rootPassword.value = entry.password ?? ''
-    rootLoginError.value = ''
-    saved.showMenu.value = false
-  }
-
-  function removeSavedRootLogin(name: string): void {
-    void saved.forget(name).catch(() => {})
-  }
-
-  function toggleSavedRootList(): void {
-    saved.showMenu.value = !saved.showMenu.value
-  }
+  const remembered = rememberedLoginBindings(saved, {
+    name: rootUsername,
+    password: rootPassword,
+    error: rootLoginError,
+    remember: rootRememberMe,
+    signedIn: rootLoggedIn,
+  })
 
   /** The launcher page is torn down: no timer of the session outlives it. */
   function stopTimers(): void {
@@ -411,10 +394,10 @@ export function createRootSession(options: RootSessionOptions) {
     restoreRootSession,
     setActiveRootTab,
     handleRootPasswordChange,
-    fillFromRemembered,
-    pickSavedRootLogin,
-    removeSavedRootLogin,
-    toggleSavedRootList,
+    fillFromRemembered: remembered.fillFromRemembered,
+    pickSavedRootLogin: remembered.pick,
+    removeSavedRootLogin: remembered.remove,
+    toggleSavedRootList: remembered.toggle,
     stopTimers,
   }
 }
