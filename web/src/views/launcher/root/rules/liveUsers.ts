@@ -71,6 +71,12 @@ export function toLiveUserRow(user: LiveUser, now: number, language: string): Li
   }
 }
 
+/** The public message's counter: "n / 500", in its warning style from 475 characters. */
+export function broadcastCounter(content: string): { text: string; warning: boolean } {
+  const n = content.length
+  return { text: `${n} / ${ONLINE_BROADCAST_MAX}`, warning: n >= ONLINE_BROADCAST_WARN }
+}
+
 export type BroadcastRefusal = 'empty' | 'tooLong' | 'noUsers'
 
 /** Why a public message cannot go (checked in this order), or null. */

@@ -5,7 +5,7 @@ import { HELPER, PARENT, root, WATCH } from '../testing/fakeRootServices'
 import type { RootAccount } from '../rootTypes'
 import { actionLabel, eventLogPageOf } from './eventLog'
 import { familyChangeRefusal, rootLimitDisplay, type FamilyChange } from './family'
-import { broadcastRefusal, liveDuration, toLiveUserRow } from './liveUsers'
+import { broadcastCounter, broadcastRefusal, liveDuration, toLiveUserRow } from './liveUsers'
 import { hasBlockFlag, rootLoginFailureText } from './login'
 import { mergeRootBans, toRootBanRow } from './rootBans'
 
@@ -149,6 +149,15 @@ describe('the live room', () => {
     ['a text to nobody', 'hello', 0, 'noUsers'],
   ])('%s to %i users: %s', (_, content, users, refusal) => {
     expect(broadcastRefusal(content, users)).toBe(refusal)
+  })
+
+  it.each<[number, string, boolean]>([
+    [0, '0 / 500', false],
+    [474, '474 / 500', false],
+    [475, '475 / 500', true],
+    [500, '500 / 500', true],
+  ])('a message of %i characters counts "%s", warning %s', (n, text, warning) => {
+    expect(broadcastCounter('x'.repeat(n))).toEqual({ text, warning })
   })
 
   it('joins the root bans once by id, addresses first, newest first', () => {

@@ -17,6 +17,7 @@ import { broadcastRefusal, ONLINE_POLL_MS, toLiveUserRow, type BroadcastRefusal,
 import { mergeRootBans, toRootBanRow } from '../rules/rootBans'
 import type { RootPanelServices } from '../rootServices'
 import type { LiveUser } from '../rootTypes'
+import { repeatWithoutOverlap } from './repeat'
 import type { RootSession } from './rootSession'
 
 export type BanScope = 'ip' | 'device' | 'both'
@@ -44,7 +45,7 @@ export function createLiveRoom(services: RootPanelServices, session: RootSession
   let everLoaded = false
   let newestLoad = 0
   let running: Promise<void> | null = null
-  let timer: ReturnType<typeof setInterval> | null = null
+  let stopTimer: (() => void) | null = null
 
   const usersPage = createPagedList(liveUsers, 'keep-within')
   // Only the rows of the page shown are worded: a room of thousands costs ten rows a refresh.
@@ -102,18 +103,16 @@ export function createLiveRoom(services: RootPanelServices, session: RootSession
   }
 
   function stopPolling(): void {
-    if (timer !== null) clearInterval(timer)
-    timer = null
+    stopTimer?.()
+    stopTimer = null
     polling.value = false
   }
 
   function startPolling(): void {
     stopPolling()
     polling.value = true
-    void loadOnlineUsers()
-    timer = setInterval(() => {
-      if (!running) void loadOnlineUsers()
-    }, ONLINE_POLL_MS)
+    // A turn also waits for a refresh asked for by hand.
+    stopTimer = repeatWithoutOverlap(loadOnlineUsers, ONLINE_POLL_MS, () => running !== null)
   }
 
   /** Signing out: the lists empty and answers still on their way are dropped. */

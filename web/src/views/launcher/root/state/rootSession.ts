@@ -12,28 +12,11 @@ import { rememberedLoginBindings, rootSavedLogins, type SavedAccountList } from 
 import { blockedText, emptyFieldsText, hasBlockFlag, invalidLoginText, rootLoginFailureText, serviceMessage } from '../rules/login'
 import type { RootLoginAnswer, RootPanelServices } from '../rootServices'
 import { emptyRoomDetail, isChildRoot, sameId, type RootAccount, type RoomDetail } from '../rootTypes'
+import type { RootTabId } from '../rules/tabs'
+import { repeatWithoutOverlap } from './repeat'
 
 export const HEARTBEAT_MS = 20_000
 export const SIGN_OUT_AFTER_PASSWORD_CHANGE_MS = 1_500
-
-export type RootTabId =
-  | 'home'
-  | 'manage-room'
-  | 'root-account'
-  | 'online-users'
-  | 'banned-users'
-  | 'log-history'
-  | 'change-password'
-
-export const ROOT_TABS: readonly Readonly<{ id: RootTabId; key: string; label: string }>[] = Object.freeze([
-  { id: 'home', key: 'chat.rootTabs.home', label: 'Home' },
-  { id: 'manage-room', key: 'chat.rootTabs.manageRoom', label: 'Manage Room' },
-  { id: 'root-account', key: 'chat.rootTabs.rootAccount', label: 'Root Accounts' },
-  { id: 'online-users', key: 'chat.rootTabs.onlineUsers', label: 'Online Users' },
-  { id: 'banned-users', key: 'chat.rootTabs.bannedUsers', label: 'Banned Users' },
-  { id: 'log-history', key: 'chat.rootTabs.logHistory', label: 'Log History' },
-  { id: 'change-password', key: 'chat.rootTabs.changePassword', label: 'Change Password' },
-])
 
 /** What the other parts of the panel do when the session asks. */
 export interface RootSessionLinks {
@@ -114,22 +97,16 @@ export function createRootSession(options: RootSessionOptions) {
     stopHeartbeat()
     if (rootId === null || rootId === undefined || rootId === '' || !token) return
     const at = session
-    let running = false
-    const beat = async () => {
-      if (running) return
-      running = true
+    stopBeating = repeatWithoutOverlap(async () => {
+      let answer
       try {
-        const answer = await services.heartbeat(rootId, token)
-        if (stillIn(at) && answer?.alive === false) signOut()
+        answer = await services.heartbeat(rootId, token)
       } catch {
         // An unreachable service does not end the session; the next beat asks again.
-      } finally {
-        running = false
+        return
       }
-    }
-    const timer = setInterval(() => void beat(), HEARTBEAT_MS)
-    stopBeating = () => clearInterval(timer)
-    void beat()
+      if (stillIn(at) && answer?.alive === false) signOut()
+    }, HEARTBEAT_MS)
   }
 
   function roomId(): number | string | null {
