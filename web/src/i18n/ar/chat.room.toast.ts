@@ -87,7 +87,7 @@ export default {
       voiceMaxDurationTitle: 'توقف تسجيل الرسالة الصوتية',
       voiceMaxDurationBody: 'يمكن أن تصل مدة الرسالة الصوتية إلى دقيقتين.',
       micCooldownTitle: 'تمهّل',
-      micCooldownBody: 'انتظر {n} ث قبل أخذ المايك مرة أخرى.',
+      micCooldownBody: 'انتظر قبل أخذ المايك مرة أخرى. الثواني المتبقية: {n}',
       micUnavailable: 'المايك غير متاح',
       micUnavailableBody: 'تعذّر الوصول إلى المايك.',
       micNoMicrophone: 'لم يُعثر على مايك.',

@@ -1,9 +1,9 @@
-#include "screen_sources/Base64.h"
-#include "TestImages.h"
+#include "common/Base64.h"
+#include "support/Base64Decode.h"
 
 #include <gtest/gtest.h>
 
-namespace korvex::screen_sources {
+namespace korvex {
 namespace {
 
 std::vector<std::uint8_t> bytes(std::string_view text) {
@@ -85,4 +85,4 @@ TEST(Base64, AppendsAfterWhatTheTextAlreadyHolds) {
 }
 
 } // namespace
-} // namespace korvex::screen_sources
+} // namespace korvex

@@ -1,8 +1,8 @@
-#include "screen_sources/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
-namespace korvex::screen_sources {
+namespace korvex {
 namespace {
 
 struct BlankCase {
@@ -44,4 +44,4 @@ TEST(Utf8Text, Latin1BecomesUtf8) {
 }
 
 } // namespace
-} // namespace korvex::screen_sources
+} // namespace korvex

@@ -11,18 +11,18 @@
 // Ends with a table: metric, measured, goal, result. Run it with bench/screen_capture.sh, or directly:
 //
 //   cmake --build build --target korvex_bench_capture
-//   build/src/screen_sources/korvex_bench_capture [--frames N] [--lists N]
+//   build/bench/capture/korvex_bench_capture [--frames N] [--lists N]
 //
 // It starts its own Xvfb servers, so figures from different machines describe the same pictures.
 
 #include "TestDesktop.h"
-#include "screen_sources/Base64.h"
+#include "common/Base64.h"
 #include "screen_sources/CaptureSession.h"
 #include "screen_sources/FrameScaler.h"
 #include "screen_sources/JpegEncoder.h"
 #include "screen_sources/ScreenSourceService.h"
 #include "screen_sources/XcbCaptureBackend.h"
-#include "screen_sources/XvfbProcess.h"
+#include "support/XvfbProcess.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,8 +39,10 @@
 #include <jpeglib.h>
 
 using namespace korvex::screen_sources;
+using korvex::encodeBase64;
 using korvex::Result;
 using korvex::Unexpected;
+using korvex::test::XvfbProcess;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen_sources/Base64.h"
+#include "common/Base64.h"
 
 #include <array>
 #include <bit>
@@ -8,7 +8,7 @@
 #include <stdlib.h>
 #endif
 
-namespace korvex::screen_sources {
+namespace korvex {
 
 namespace {
 
@@ -99,4 +99,4 @@ void appendBase64(std::span<const std::uint8_t> bytes, std::string& out) {
     }
 }
 
-} // namespace korvex::screen_sources
+} // namespace korvex

@@ -1,4 +1,4 @@
-#include "screen_sources/XvfbProcess.h"
+#include "support/XvfbProcess.h"
 
 #include <cerrno>
 #include <csignal>
@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace korvex::screen_sources {
+namespace korvex::test {
 
 namespace {
 
@@ -106,4 +106,4 @@ XvfbProcess::~XvfbProcess() {
     ::waitpid(m_pid, nullptr, 0);
 }
 
-} // namespace korvex::screen_sources
+} // namespace korvex::test

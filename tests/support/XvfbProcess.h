@@ -7,7 +7,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace korvex::screen_sources {
+namespace korvex::test {
 
 /// A private virtual X server for the display tests and the capture benchmark; not part of the host.
 ///
@@ -32,4 +32,4 @@ private:
     std::string m_display;
 };
 
-} // namespace korvex::screen_sources
+} // namespace korvex::test

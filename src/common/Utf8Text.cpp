@@ -1,9 +1,9 @@
-#include "screen_sources/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace korvex::screen_sources {
+namespace korvex {
 
 namespace {
 
@@ -88,6 +88,14 @@ bool isBlank(std::string_view utf8) {
     return true;
 }
 
+bool isValidUtf8(std::string_view bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size())
+        if (!decodeOne(bytes, pos))
+            return false;
+    return true;
+}
+
 std::string toValidUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
@@ -110,4 +118,4 @@ std::string latin1ToUtf8(std::string_view latin1) {
     return out;
 }
 
-} // namespace korvex::screen_sources
+} // namespace korvex

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-namespace korvex::screen_sources {
+namespace korvex {
 
 /// Base64 with the standard alphabet and '=' padding, as the page's `atob` and data URLs expect.
 std::string encodeBase64(std::span<const std::uint8_t> bytes);
@@ -12,4 +12,4 @@ std::string encodeBase64(std::span<const std::uint8_t> bytes);
 /// stream can keep from frame to frame.
 void appendBase64(std::span<const std::uint8_t> bytes, std::string& out);
 
-} // namespace korvex::screen_sources
+} // namespace korvex

@@ -6,13 +6,13 @@
 #include <string>
 #include <system_error>
 
-namespace korvex::vault::test {
+namespace korvex::test {
 
 // A private folder per test, removed with everything in it afterwards.
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvex-vault-test-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvex-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("mkdtemp failed");
         }
@@ -32,4 +32,4 @@ private:
     std::filesystem::path m_path;
 };
 
-} // namespace korvex::vault::test
+} // namespace korvex::test
