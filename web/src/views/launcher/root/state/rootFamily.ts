@@ -116,6 +116,19 @@ export function createRootFamily(services: RootPanelServices, session: RootSessi
     }
   }
 
+  /** The signed-in root as the service has it now; null, after its notice, when it cannot be read. */
+  async function freshViewer(id: string, failed: string, missing: string): Promise<RootAccount | null> {
+    let viewer: RootAccount | null
+    try {
+      viewer = await services.getRootById(id)
+    } catch {
+      notifyFromText(failed)
+      return null
+    }
+    if (!viewer) notifyFromText(missing)
+    return viewer || null
+  }
+
   function openForm(form: RootForm, edit: boolean): void {
     rootAccountForm.value = form
     isEditMode.value = edit
@@ -149,13 +162,8 @@ export function createRootFamily(services: RootPanelServices, session: RootSessi
     if (!id) return notifyFromText('Error: Root ID not found.')
     isOpeningForm.value = true
     try {
-      let viewer: RootAccount
-      try {
-        viewer = await services.getRootById(id)
-      } catch {
-        return notifyFromText('Error checking account permissions.')
-      }
-      if (!viewer) return notifyFromText('Error: Could not retrieve root account information.')
+      const viewer = await freshViewer(id, 'Error checking account permissions.', 'Error: Could not retrieve root account information.')
+      if (!viewer) return
       if (viewer.isParent) return await openAddFor(viewer)
       if (!isChildRoot(viewer)) return notifyFromText('Error: Invalid root account configuration.')
       if (!viewer.controlPanel) return notifyFromText('You do not have permission to add root accounts.')
@@ -224,13 +232,12 @@ export function createRootFamily(services: RootPanelServices, session: RootSessi
     if (!id) return notifyFromText('Error: No current root ID found')
     isSavingRoot.value = true
     try {
-      let viewer: RootAccount
-      try {
-        viewer = await services.getRootById(id)
-      } catch {
-        return notifyFromText('Error retrieving current root information.')
-      }
-      if (!viewer) return notifyFromText('Error: Could not retrieve current root information')
+      const viewer = await freshViewer(
+        id,
+        'Error retrieving current root information.',
+        'Error: Could not retrieve current root information',
+      )
+      if (!viewer) return
       if (!viewer.room) return notifyFromText('Error: No room assigned to this root account')
       const profile = session.currentRootProfile.value
       const actor = { actorRootId: profile?.id ?? null, ownerName: profile?.name ?? null }
