@@ -70,14 +70,17 @@ export function roomTokenFrom(ctx) {
   return record && record.kind === 'room' && !record.revoked ? record : null
 }
 
-/** The root account whose panel session X-Root-Session-Token names, or null. */
-export function rootSessionFrom(ctx) {
+/**
+ * The root account whose panel session X-Root-Session-Token names, or null. A blocked root's session grants
+ * nothing, except reading its family's records when `evenBlocked` (the panel reads them to learn of the block).
+ */
+export function rootSessionFrom(ctx, { evenBlocked = false } = {}) {
   const token = ctx.headers['x-root-session-token']
   if (!token) return null
   const record = ctx.state.tokens.get(token)
   if (!record || record.kind !== 'rootSession' || record.ended) return null
   const root = ctx.db.roots.find((r) => r.id === record.rootId)
-  if (!root || isRootBlocked(ctx.db, root)) return null
+  if (!root || (!evenBlocked && isRootBlocked(ctx.db, root))) return null
   return root
 }
 

@@ -176,6 +176,16 @@ describe('room logins', () => {
     await api('POST', '/roots/1/logout', { body: { sessionToken: ok.body.sessionToken } })
     assert.equal((await beat(ok.body.sessionToken)).body.alive, false)
   })
+
+  test('a child of a blocked parent reads the block and nothing else', async () => {
+    await control('PATCH', 'state/roots/1', { blockLogin: true })
+    const token = service.mintToken({ kind: 'rootSession', rootId: 2 })
+    const read = (path) => api('GET', path, { headers: { 'x-root-session-token': token } })
+    assert.deepEqual([(await read('/roots/2')).body.blockLogin, (await read('/roots/1')).body.block_login], [false, 1])
+    assert.equal((await read('/roots/children/1')).status, 403)
+    const beat = await api('POST', '/roots/2/heartbeat', { body: { sessionToken: token } })
+    assert.equal(beat.body.alive, false)
+  })
 })
 
 describe('points', () => {

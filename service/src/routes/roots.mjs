@@ -24,8 +24,8 @@ function familyOf(db, root) {
 }
 
 /** The signed-in root of X-Root-Session-Token, else 403. */
-function requireSession(ctx) {
-  const root = rootSessionFrom(ctx)
+function requireSession(ctx, options) {
+  const root = rootSessionFrom(ctx, options)
   if (!root) throw fail(403, 'ROOT_SESSION_REQUIRED', 'Your root session has ended. Please sign in again.')
   return root
 }
@@ -149,7 +149,10 @@ export function registerRootRoutes(router) {
     return publicRoot(parent)
   })
 
-  router.get('/api/roots/:rootId', (ctx) => publicRoot(familyMember(ctx, requireSession(ctx), ctx.params.rootId)))
+  // A blocked root may still read its family's records: that is how its panel learns of the block.
+  router.get('/api/roots/:rootId', (ctx) =>
+    publicRoot(familyMember(ctx, requireSession(ctx, { evenBlocked: true }), ctx.params.rootId)),
+  )
 
   router.put('/api/roots/:rootId/password', (ctx) => {
     const session = requireSession(ctx)

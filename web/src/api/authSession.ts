@@ -19,6 +19,12 @@ export const STORAGE_KEYS = {
   rootSessionToken: 'rootSessionToken',
   roomAuthToken: 'roomAuthToken',
   rootId: 'rootId',
+  /** "true" while a root is signed in to the control panel. */
+  rootLoggedIn: 'rootLoggedIn',
+  /** "1" while the root's login is remembered in the vault; survives sign-out. */
+  rootRememberMe: 'rootRememberMe',
+  /** The name the root last signed in with; survives sign-out. */
+  rootUsername: 'rootUsername',
 } as const
 
 export const SESSION_CLEARED_EVENT = 'korvex:session-cleared'

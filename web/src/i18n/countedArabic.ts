@@ -37,6 +37,8 @@ export const REVIEWED_COUNTED_TEXTS: Readonly<Record<string, string>> = {
   'chat.room.viewLiked.title': 'المعجبون بها: {n}',
   'chat.room.vipProfile.photoLimitBody': 'الحد الأقصى لعدد الصور: {max}. احذف صورة أولًا لترفع أخرى.',
   'chat.room.vipProfile.photoCount': 'الصور: {n} من {max}',
+  'chat.root.account.limitReached': 'تم بلوغ الحد الأقصى لحسابات الروت: {limit}',
+  'chat.root.log.pageInfo': 'الصفحة {page} من {total}',
   'chat.rooms.users': 'المستخدمون:',
   'chat.rooms.rooms': 'الغرف:',
   'chat.support.home.pointsSuffix': 'رصيد النقاط',

@@ -1,5 +1,6 @@
 // The features that take part in the launcher page's set-up, mount and teardown (see launcherPage.ts). A
 // feature adds its hooks here when it lands; the order is the order they run in.
+import { rootPageHooks } from '../root/rootPage'
 import { customerPageHooks } from '../support/customerPage'
 import { ticketPageHooks } from '../support/tickets/tickets'
 import { walletPageHooks } from '../support/wallet/wallet'
@@ -9,6 +10,7 @@ import type { LauncherPageHooks } from './launcherPage'
 
 export const LAUNCHER_PAGE_HOOKS: readonly LauncherPageHooks[] = Object.freeze([
   vaultPageHooks,
+  rootPageHooks,
   customerPageHooks,
   walletPageHooks,
   withdrawalPageHooks,

@@ -1,7 +1,7 @@
 // Remembered account logins (root control panel and customer account): a short list in the vault, newest
 // first, one entry per login name. The list is read once per window; a change waits for that read, so a login
 // remembered before the vault has answered never writes the list over the entries it has not seen yet.
-import { ref, shallowRef } from 'vue'
+import { ref, shallowRef, type Ref } from 'vue'
 import { secureVault, type SecureVault } from './secureVault'
 
 export const SAVED_ACCOUNT_LIMIT = 12
@@ -72,6 +72,42 @@ export function createSavedAccountList(key: string, vault: SecureVault = secureV
 }
 
 export type SavedAccountList = ReturnType<typeof createSavedAccountList>
+
+/** The login form a list of remembered logins fills. */
+export interface RememberingForm {
+  name: Ref<string>
+  password: Ref<string>
+  error: Ref<string>
+  remember: Readonly<Ref<boolean>>
+  signedIn: Readonly<Ref<boolean>>
+}
+
+/** A login form's bindings to its remembered logins: filling it at start, picking, forgetting, the menu. */
+export function rememberedLoginBindings(saved: SavedAccountList, form: RememberingForm) {
+  return {
+    /** Fills the form from the newest remembered login, when remember-me is set and nothing was typed yet. */
+    fillFromRemembered(list: readonly SavedAccountLogin[]): void {
+      const newest = list[0]
+      if (!newest || !form.remember.value || form.signedIn.value) return
+      if (form.name.value || form.password.value) return
+      form.name.value = newest.name
+      form.password.value = newest.password
+    },
+    pick(entry: SavedAccountLogin | null | undefined): void {
+      if (!entry) return
+      form.name.value = entry.name ?? ''
+      form.password.value = entry.password ?? ''
+      form.error.value = ''
+      saved.showMenu.value = false
+    },
+    remove(name: string): void {
+      void saved.forget(name).catch(() => {})
+    },
+    toggle(): void {
+      saved.showMenu.value = !saved.showMenu.value
+    },
+  }
+}
 
 /** The root control panel's remembered logins. */
 export const rootSavedLogins: SavedAccountList = createSavedAccountList('rootSavedLogins')

@@ -7,7 +7,7 @@ import { authSession, readStorage, STORAGE_KEYS, writeStorage } from '@/api/auth
 import { notify } from '@/shell/useNotifications'
 import { notifyFromText } from '../../shared/notifyFromText'
 import { translateOr } from '../../shared/translateOr'
-import { customerSavedLogins, type SavedAccountList, type SavedAccountLogin } from '../../vault/savedAccountLogins'
+import { customerSavedLogins, rememberedLoginBindings, type SavedAccountList } from '../../vault/savedAccountLogins'
 import { customerFeatures, type CustomerFeatures, type CustomerTabId } from '../customerFeatures'
 import {
   failureOf,
@@ -337,30 +337,13 @@ export function createCustomerAccount(options: CustomerAccountOptions = {}) {
     }, SIGN_OUT_AFTER_PASSWORD_CHANGE_MS)
   }
 
-  /** Fills the form from the newest remembered login, when remember-me is set and nothing was typed yet. */
-  function fillFromRemembered(list: readonly SavedAccountLogin[]): void {
-    const newest = list[0]
-    if (!newest || !customerRememberMe.value || customerServiceLoggedIn.value) return
-    if (customerEmail.value || customerPassword.value) return
-    customerEmail.value = newest.name
-    customerPassword.value = newest.password
-  }
-
-  function pickSavedCustomerLogin(entry: SavedAccountLogin | null | undefined): void {
-    if (!entry) return
-    customerEmail.value = entry.name ?? ''
-    customerPassword.value = entry.password ?? ''
-    loginError.value = ''
-    saved.showMenu.value = false
-  }
-
-  function removeSavedCustomerLogin(email: string): void {
-    void saved.forget(email).catch(() => {})
-  }
-
-  function toggleSavedCustomerList(): void {
-    saved.showMenu.value = !saved.showMenu.value
-  }
+  const remembered = rememberedLoginBindings(saved, {
+    name: customerEmail,
+    password: customerPassword,
+    error: loginError,
+    remember: customerRememberMe,
+    signedIn: customerServiceLoggedIn,
+  })
 
   return {
     customerServiceLoggedIn,
@@ -390,10 +373,10 @@ export function createCustomerAccount(options: CustomerAccountOptions = {}) {
     loadCustomerData,
     copyEarningId,
     handleCustomerPasswordChange,
-    fillFromRemembered,
-    pickSavedCustomerLogin,
-    removeSavedCustomerLogin,
-    toggleSavedCustomerList,
+    fillFromRemembered: remembered.fillFromRemembered,
+    pickSavedCustomerLogin: remembered.pick,
+    removeSavedCustomerLogin: remembered.remove,
+    toggleSavedCustomerList: remembered.toggle,
   }
 }
 

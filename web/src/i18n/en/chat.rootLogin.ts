@@ -1,0 +1,26 @@
+export default {
+  rootLogin: {
+    title: 'Sign In',
+    subtitle: 'Sign in to the root control panel',
+    rootName: 'Root name',
+    password: 'Password',
+    signIn: 'Sign In',
+    rememberMe: 'Save login info',
+    savedAccounts: 'Saved accounts',
+    noSavedAccounts: 'No saved accounts yet',
+    removeSaved: 'Remove',
+    showPassword: 'Show password',
+    hidePassword: 'Hide password',
+    errorEmpty: 'Please enter both username and password',
+    errorInvalid: 'Invalid root name or password.',
+    errorDenied: 'Access denied. Your account may be locked or expired.',
+    errorBlocked: 'Login to this account is blocked. Contact the room owner.',
+    errorMultipleMatches:
+      'Your name + password matches more than one control panel. Please ask the primary Root account to change your password so each room has a different one.',
+    errorDeviceMismatch: 'This name is locked to a different device.',
+    errorActiveSession: 'Another login session is currently active. Try again shortly.',
+    errorFingerprint: 'Device identification failed. Please try again.',
+    errorNoControlPanel: 'Your account does not have control panel access.',
+    errorNetwork: 'Could not connect to the server. Please try again.',
+  },
+}
