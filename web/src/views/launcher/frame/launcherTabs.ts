@@ -28,6 +28,7 @@ export const searchableTabs: readonly LauncherTabId[] = Object.freeze(['rooms', 
  * entry here when it lands, for example `support: () => import('../support/SupportPanel.vue')`.
  */
 export const LATER_TAB_PANELS: Partial<Record<Exclude<LauncherTabId, 'rooms' | 'favorites'>, () => Promise<Component>>> = {
+  celebrities: () => import('../celebrities/CelebritiesPanel.vue'),
   support: () => import('../support/SupportPanel.vue'),
 }
 
