@@ -2,6 +2,7 @@
 // to sign in first (the Customer Service tab opens on confirming); a customer with several names picks the
 // sender; the gift dialog sends giftable points. An opening or a gift under way ignores further clicks.
 import { ref, shallowRef } from 'vue'
+import { invalidateApiCache } from '@/api'
 import type { VipProfile } from '@/views/room/profiles/vipProfileView'
 import { notifyFromText } from '../shared/notifyFromText'
 import { openOnlineConfirm, type OnlineConfirmRequest } from '../shared/onlineConfirm'
@@ -144,6 +145,9 @@ export function createCelebrityGift({
         note,
       })
       forgetCachedPoints(customerId)
+      // The name's supporters are read from its owner's history, which now holds the gift.
+      const owner = receiver!.source.user_id
+      if (owner !== null && owner !== undefined) invalidateApiCache(`/points/users/${encodeURIComponent(String(owner))}/history`)
       if (!account.customerServiceLoggedIn.value || storedCustomerId() !== customerId) return
       // The giftable balance falls by what was given; only the total is taken from the answer.
       setBalances(account, balancesAfterSend(balancesOf(account), amount, { newBalance: answer?.newBalance }))

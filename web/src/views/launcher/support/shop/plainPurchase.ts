@@ -53,7 +53,7 @@ export function createPlainPurchase({ services, account, history, openAddPoints 
 
   async function confirmBuyService(): Promise<void> {
     const offer = selectedService.value
-    if (!offer || purchasing.value) return
+    if (!offer || !showBuyServiceModal.value || purchasing.value) return
     const customerId = storedCustomerId()
     if (!customerId) {
       notifyFromText('You must be logged in to purchase a service')
