@@ -146,9 +146,9 @@ describe('showcase, shop and registered names in a plain browser', () => {
     }
     const page = await env.openLauncher()
     await page.click('.nav-tab[data-tab="celebrities"]')
-    await page.waitForSelector('.celebrity-tier[data-tier="top50"]')
+    // The cards are laid out a batch a frame.
+    await page.waitForFunction(() => document.querySelectorAll('.profile-card').length === 50)
     assert.equal(await page.$$eval('.celebrity-tier', (tiers) => tiers.length), 5)
-    assert.equal(await page.$$eval('.profile-card', (cards) => cards.length), 50)
     assert.equal(await page.$('.profile-card[data-celebrity="4"]'), null, 'Samir is 51st')
     await page.fill('.nav-search__input', 'sami')
     await page.waitForSelector('.profile-card[data-celebrity="4"]')

@@ -17,6 +17,7 @@ import {
   revealFailureText,
   serviceIcon,
   serviceIconClass,
+  type PurchaseContext,
   type PurchaseForm,
   type PurchaseKind,
 } from './shopRules'
@@ -65,9 +66,9 @@ describe('the checks before a typed purchase', () => {
     phone: '+963 944 000 000',
     choiceId: 7,
   }
-  const fine = { customerId: 1, balanceAfter: 200 }
+  const fine: PurchaseContext = { customerId: 1, balanceAfter: 200 }
 
-  it.each<[PurchaseKind, Partial<PurchaseForm>, Partial<typeof fine>, string | null]>([
+  it.each<[PurchaseKind, Partial<PurchaseForm>, Partial<PurchaseContext>, string | null]>([
     ['room', {}, {}, null],
     ['room', { roomName: '   ', phone: '' }, { customerId: null }, 'Please sign in again.'],
     ['room', { roomName: '   ', phone: '' }, {}, 'Please enter a room name.'],
