@@ -6,7 +6,7 @@
 // old one back, and delete the picture.
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startLauncherEnv, takeNotice } from './launcher-env.mjs'
+import { pngFile, signInCustomer as signIn, startLauncherEnv, takeNotice, takeNotices } from './launcher-env.mjs'
 
 let env
 before(async () => {
@@ -18,47 +18,6 @@ after(() => env?.close())
 
 const text = (page, selector) => page.$eval(selector, (el) => el.textContent.trim().replace(/\s+/g, ' '))
 const tab = (page, id) => page.click(`.cs-area__tab[data-tab="${id}"]`)
-
-async function signIn(page, email, password) {
-  await page.click('.nav-tab[data-tab="support"]')
-  await page.fill('input[name="kx-cs-account-address"]', email)
-  await page.fill('input[name="kx-cs-account-secret"]', password)
-  await page.click('.cs-login__submit')
-  await page.waitForSelector('.cs-home')
-  await page.waitForFunction(() => document.querySelector('.cs-home__earning-id')?.textContent.startsWith('KX-'))
-}
-
-/** The next notices shown one after another (each replaces the last in the same box), dismissed. */
-async function takeNotices(page, count) {
-  const seen = []
-  for (let i = 0; i < count; i++) {
-    await page.waitForSelector('.kx-dialog--alert')
-    const notice = await page.$eval('.kx-dialog--alert', (el) => [
-      el.querySelector('.kx-dialog__heading').textContent.trim(),
-      el.querySelector('.kx-dialog__message')?.textContent.trim() ?? '',
-    ])
-    seen.push(notice)
-    await page.keyboard.press('Escape')
-    await page.waitForFunction(
-      (shown) => document.querySelector('.kx-dialog--alert .kx-dialog__message')?.textContent.trim() !== shown,
-      notice[1],
-    )
-  }
-  return seen
-}
-
-/** A small PNG of one colour, made by the page's own canvas. */
-async function png(page, colour) {
-  const base64 = await page.evaluate((fill) => {
-    const canvas = document.createElement('canvas')
-    canvas.width = canvas.height = 24
-    const ctx = canvas.getContext('2d')
-    ctx.fillStyle = fill
-    ctx.fillRect(0, 0, 24, 24)
-    return canvas.toDataURL('image/png').split(',')[1]
-  }, colour)
-  return { name: `${colour.slice(1)}.png`, mimeType: 'image/png', buffer: Buffer.from(base64, 'base64') }
-}
 
 describe('showcase, shop and registered names in a plain browser', () => {
   test('buy a room and reveal its code under Added Services; an offer too dear shows the shortfall', async () => {
@@ -207,7 +166,7 @@ describe('showcase, shop and registered names in a plain browser', () => {
     await page.click('.cs-name__menu [data-page="gallery"]')
     await page.waitForSelector('.cs-name-gallery__item')
     assert.equal(await text(page, '.cs-name-gallery__count'), 'الصور: 3 / 12')
-    await page.setInputFiles('.cs-name-gallery__file', await png(page, '#2563eb'))
+    await page.setInputFiles('.cs-name-gallery__file', await pngFile(page, '#2563eb'))
     assert.deepEqual(await takeNotices(page, 2), [
       ['تنبيه', 'جارٍ رفع الصورة...'],
       ['تم بنجاح', 'تمت إضافة الصورة بنجاح!'],

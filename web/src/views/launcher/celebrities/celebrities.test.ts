@@ -4,7 +4,7 @@ import { invalidateApiCache } from '@/api'
 import { i18n } from '@/shell/locale'
 import { notify } from '@/shell/useNotifications'
 import { onlineConfirm, runOnlineConfirm } from '../shared/onlineConfirm'
-import { queuedNotices, settle } from '../testing/fakeCustomerServices'
+import { queuedNotices, resetAccountWorld, settle } from '../testing/fakeCustomerServices'
 import { fakeServices, ok, pending, refused, type Script } from '../testing/fakeServices'
 import { emptyCustomerData } from '../support/account/customerData'
 import type { LauncherTabId } from '../frame/launcherTabs'
@@ -62,11 +62,7 @@ function setup(script: Script<Name> = {}, { signedIn = true, ownNames = [PROFILE
   return { showcase, fake, account, page, balances, likeTimeUp, loadMyVipProfiles }
 }
 
-beforeEach(() => {
-  localStorage.clear()
-  notify.clear()
-  i18n.global.locale.value = 'en'
-})
+beforeEach(() => resetAccountWorld())
 afterEach(() => {
   i18n.global.locale.value = 'ar'
 })

@@ -2,7 +2,7 @@
 // the details form saves, which pictures the gallery takes, what the name-password form checks and what a
 // refusal says. Pure functions, so each rule is a row of a table in the tests.
 import { statistic, type VipProfile } from '@/views/room/profiles/vipProfileView'
-import { DEFAULT_VIP_AVATAR } from '../../celebrities/celebrityRules'
+import { DEFAULT_VIP_AVATAR, type CelebrityDetails } from '../../celebrities/celebrityRules'
 import { formatDate } from '../../shared/formatDate'
 import { translateOr } from '../../shared/translateOr'
 import type { ServiceFailure } from '../account/accountTexts'
@@ -15,16 +15,8 @@ export const MAX_PHOTO_BYTES = 5 * 1024 * 1024
 export const ABOUT_MAX = 35
 export const BIO_MAX = 50
 
-export interface NameDetails {
-  realName: string
-  birthPlace: string
-  gender: string
-  relationship: string
-  work: string
-  nationality: string
-  resident: string
-  aboutMe: string
-}
+/** A name's personal details, as the showcase's cards keep them too. */
+export type NameDetails = CelebrityDetails
 
 export interface RegisteredNameRow {
   id: number | string

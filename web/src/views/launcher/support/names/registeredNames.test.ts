@@ -1,10 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { getImageUrl } from '@/api'
 import { i18n } from '@/shell/locale'
-import { notify } from '@/shell/useNotifications'
 import { DEFAULT_VIP_AVATAR } from '../../celebrities/celebrityRules'
 import { onlineConfirm, runOnlineConfirm } from '../../shared/onlineConfirm'
-import { queuedNotices, settle } from '../../testing/fakeCustomerServices'
+import { queuedNotices, resetAccountWorld, settle } from '../../testing/fakeCustomerServices'
 import { fakeServices, ok, pending, refused, status, type Script } from '../../testing/fakeServices'
 import { MAX_PHOTO_BYTES, namePasswordFailureText, ownNameRows, uploadRefusal } from './namesRules'
 import { createRegisteredNames } from './registeredNames'
@@ -55,11 +54,7 @@ async function setup(script: Script<Name> = {}, open: number | null = 1) {
   return { names, fake }
 }
 
-beforeEach(() => {
-  localStorage.clear()
-  notify.clear()
-  i18n.global.locale.value = 'en'
-})
+beforeEach(() => resetAccountWorld())
 afterEach(() => {
   i18n.global.locale.value = 'ar'
 })

@@ -1,8 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ref, shallowRef } from 'vue'
 import { i18n } from '@/shell/locale'
-import { notify } from '@/shell/useNotifications'
-import { queuedNotices, settle } from '../../testing/fakeCustomerServices'
+import { queuedNotices, resetAccountWorld, settle } from '../../testing/fakeCustomerServices'
 import { fakeServices, ok, pending, refused, status, type Script } from '../../testing/fakeServices'
 import { emptyCustomerData } from '../account/customerData'
 import { createShop } from './shop'
@@ -66,11 +65,7 @@ function setup(script: Script<Name> = {}, { language = 'en-GB', totalPoints = 52
   return { shop, fake, account, history, features, copied, data }
 }
 
-beforeEach(() => {
-  localStorage.clear()
-  notify.clear()
-  i18n.global.locale.value = 'en'
-})
+beforeEach(() => resetAccountWorld())
 afterEach(() => {
   i18n.global.locale.value = 'ar'
   vi.useRealTimers()
