@@ -84,6 +84,16 @@ describe('the showcase list', () => {
     expect(built).toHaveBeenCalledTimes(1)
   })
 
+  it('an older answer never replaces a newer one', async () => {
+    const older = pending()
+    const { showcase } = setup({ getAllVipProfiles: [older.reply, ok([PROFILES[0]])] })
+    const first = showcase.list.fetchCelebrities()
+    await showcase.list.fetchCelebrities()
+    older.resolve(PROFILES)
+    await first
+    expect(showcase.list.celebrities.value.map((e) => e.name)).toEqual(['Nora'])
+  })
+
   it('follows the page search box without ordering the list again', async () => {
     const { showcase, page } = setup()
     const { list } = showcase

@@ -19,16 +19,19 @@ export function createCelebrityList(services: Pick<CelebrityServices, 'getAllVip
   const celebrities = shallowRef<readonly CelebrityEntry[]>([])
   const loadingCelebrities = ref(false)
   let loads = 0
+  let shownLoad = 0
   let lastAnswer: unknown = null
 
-  /** Reads the service's list again; a failure keeps the list shown. */
+  /** Reads the service's list again; a failure keeps the list shown, and an older answer never replaces a newer. */
   async function fetchCelebrities(): Promise<void> {
     const at = ++loads
     loadingCelebrities.value = true
     try {
       const answer = await services.getAllVipProfiles()
-      // The cached list comes back as the same object until it is read afresh.
-      if (at === loads && answer !== lastAnswer) {
+      if (at < shownLoad) return
+      shownLoad = at
+      // The cached list comes back as the same object until it is read afresh: nothing to order again.
+      if (answer !== lastAnswer) {
         lastAnswer = answer
         celebrities.value = Object.freeze(toCelebrityEntries(answer))
       }
