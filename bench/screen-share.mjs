@@ -24,7 +24,7 @@ const web = join(root, 'web')
 const { createService } = await import(join(root, 'service/src/server.mjs'))
 const { attachRealtime } = await import(join(root, 'service/src/realtime/index.mjs'))
 const { launchChromium } = await import(join(web, 'tests/browser/chromium.mjs'))
-const { MEDIA_CHROMIUM_ARGS } = await import(join(web, 'tests/browser/fixtures/mediaPage.mjs'))
+const { keepPeerConnections, MEDIA_CHROMIUM_ARGS } = await import(join(web, 'tests/browser/fixtures/mediaPage.mjs'))
 const { serveDist } = await import(join(web, 'tests/browser/serve.mjs'))
 const { launchHost, makeHome, startDisplay, waitFor } = await import(join(web, 'tests/host/harness.mjs'))
 const { roomPath } = await import('./roomLoad.mjs')
@@ -54,18 +54,6 @@ function nearestColour(palette, r, g, b) {
     if (d < bestDistance) [best, bestDistance] = [i, d]
   })
   return best
-}
-
-/** Runs in a page before its scripts: keeps its peer connections, whose statistics the benchmark reads. */
-function keepPeerConnections() {
-  const Native = window.RTCPeerConnection
-  window.__peerConnections = []
-  window.RTCPeerConnection = class extends Native {
-    constructor(...args) {
-      super(...args)
-      window.__peerConnections.push(this)
-    }
-  }
 }
 
 /** In a page: the totals of its video RTP streams of one type ("outbound-rtp" or "inbound-rtp"). */

@@ -12,4 +12,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${KORVEX_BUILD_DIR:-build}"
 cmake --build "$build" --target korvex_bench_capture >/dev/null
-exec "$build/src/screen_sources/korvex_bench_capture" "$@"
+exec "$build/bench/capture/korvex_bench_capture" "$@"

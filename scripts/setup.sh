@@ -8,7 +8,7 @@ packages=(
   qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev qt6-declarative-dev
   libbrotli-dev libsodium-dev libjpeg-dev libpng-dev nlohmann-json3-dev
   libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev
-  libgtest-dev googletest minisign
+  libgtest-dev googletest minisign clang-format
   xvfb xauth x11-utils openbox fonts-noto-color-emoji dbus-daemon
   chromium nodejs npm
 )
@@ -30,6 +30,16 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
   $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The web toolchain (Vite 8) needs Node.js 20.19 or newer; Debian 12's own package is 18, which fails only later, in
+# the middle of the web build. Say so now.
+required_node=20.19
+node_version=$(node -p 'process.versions.node' 2>/dev/null || echo none)
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); const [x, y] = process.argv[1].split(".").map(Number); process.exit(a > x || (a === x && b >= y) ? 0 : 1)' "$required_node" 2>/dev/null; then
+  echo "setup: Node.js $required_node or newer is needed to build the web application; found $node_version." >&2
+  echo "setup: install a newer Node.js (for example the current LTS from nodejs.org) and run this again." >&2
+  exit 1
 fi
 
 # npm ci is skipped when node_modules was installed from exactly this lock file.

@@ -21,6 +21,16 @@ total=$(grep -oE 'tests passed, [0-9]+ tests failed out of [0-9]+' "$results/cte
 read -r nfail nall <<< "$total"
 if [ -n "${nall:-}" ]; then add $((nall - nfail)) "$nfail"; else add 0 1; fi
 
+# The house style of the C++ code (.clang-format), checked like a test: any file it would change fails it.
+echo "== clang-format"
+mapfile -t cpp_files < <(find src tests bench tools -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+if clang-format --dry-run -Werror "${cpp_files[@]}"; then
+  echo "clang-format: ${#cpp_files[@]} files as formatted"
+  add 1 0
+else
+  add 0 1
+fi
+
 echo "== web unit tests"
 (cd web && npx vitest run --reporter=default --reporter=json --outputFile="$results/vitest.json")
 if [ -f "$results/vitest.json" ]; then

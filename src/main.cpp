@@ -1,3 +1,5 @@
 #include "lib/Run.h"
 
-int main(int argc, char** argv) { return korvex::run(argc, argv); }
+int main(int argc, char** argv) {
+    return korvex::run(argc, argv);
+}

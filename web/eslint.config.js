@@ -50,4 +50,6 @@ export default defineConfig(
   { files: ['service/**', 'web/tests/**'], languageOptions: { globals: globals.node } },
   // Browser and host tests hand functions to the page, so their files name the page's globals too.
   { files: ['web/tests/**'], languageOptions: { globals: globals.browser } },
+  // Plain scripts the page loads as they are (the splash's).
+  { files: ['web/public/**/*.js'], languageOptions: { globals: globals.browser } },
 )

@@ -27,5 +27,9 @@ export default defineConfig({
   test: {
     environment: 'happy-dom',
     include: ['src/**/*.test.ts', 'tests/unit/**/*.test.ts'],
+    // A ceiling, not a measure: the first test of a file mounts a whole page, which on a busy two-core machine
+    // can take longer than the default five seconds.
+    testTimeout: 20_000,
+    hookTimeout: 20_000,
   },
 })

@@ -168,7 +168,14 @@ export function createControl(service) {
       case 'POST state': {
         const list = state.db[rest[0]]
         if (!Array.isArray(list)) throw fail(404, 'NOT_FOUND', `No collection ${rest[0]}.`)
-        const record = { id: list.reduce((m, r) => Math.max(m, Number(r.id) || 0), 0) + 1, ...body }
+        let next = list.reduce((m, r) => Math.max(m, Number(r.id) || 0), 0) + 1
+        // An array adds many records at once (volume for benchmarks), numbered in order after the last one.
+        if (Array.isArray(body)) {
+          const records = body.map((item) => ({ id: next++, ...item }))
+          list.push(...records)
+          return { added: records.length, firstId: records[0]?.id ?? null, lastId: records.at(-1)?.id ?? null }
+        }
+        const record = { id: next, ...body }
         list.push(record)
         return record
       }

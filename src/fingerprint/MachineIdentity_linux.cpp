@@ -4,8 +4,8 @@
 
 #include <fstream>
 #include <ifaddrs.h>
-#include <sys/socket.h>
 #include <netpacket/packet.h>
+#include <sys/socket.h>
 
 namespace korvex::fingerprint {
 

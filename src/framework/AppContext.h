@@ -2,6 +2,8 @@
 
 #include "AssetBundle.h"
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,7 +15,7 @@ namespace korvex::framework {
 /// How a window looks and behaves when it is created, from the manifest or from a page.
 struct WindowConfig {
     std::string label;
-    std::string url = "/";  ///< path inside the bundle
+    std::string url = "/"; ///< path inside the bundle
     std::string title;
     int width = 800;
     int height = 600;
@@ -42,6 +44,13 @@ struct UpdaterConfig {
     std::vector<std::string> endpoints;
     std::string pubkey;
     bool insecureTransport = false;
+    /// Bounds on what a feed can make the updater do: a release document is a few hundred bytes and the package a
+    /// few tens of megabytes, so anything far larger, or an answer that never ends, is refused rather than waited
+    /// for or held.
+    std::uint64_t maxFeedBytes = 1024 * 1024;
+    std::uint64_t maxPackageBytes = 256ULL * 1024 * 1024;
+    std::chrono::seconds checkTimeout{60};      ///< the whole check, over every endpoint
+    std::chrono::seconds downloadTimeout{1800}; ///< the whole download
 };
 
 /// Everything the host is built with; produced once at start-up and never read from disk.

@@ -57,13 +57,13 @@ std::string_view mimeTypeFor(std::string_view path) {
         std::string_view mime;
     };
     static constexpr Kind kinds[] = {
-        {".html", "text/html"},          {".js", "text/javascript"},     {".mjs", "text/javascript"},
-        {".css", "text/css"},            {".json", "application/json"},  {".map", "application/json"},
-        {".svg", "image/svg+xml"},       {".png", "image/png"},          {".jpg", "image/jpeg"},
-        {".jpeg", "image/jpeg"},         {".gif", "image/gif"},          {".webp", "image/webp"},
-        {".ico", "image/x-icon"},        {".mp3", "audio/mpeg"},         {".wav", "audio/wav"},
-        {".ogg", "audio/ogg"},           {".woff", "font/woff"},         {".woff2", "font/woff2"},
-        {".ttf", "font/ttf"},            {".txt", "text/plain"},         {".wasm", "application/wasm"},
+        {".html", "text/html"},    {".js", "text/javascript"},    {".mjs", "text/javascript"},
+        {".css", "text/css"},      {".json", "application/json"}, {".map", "application/json"},
+        {".svg", "image/svg+xml"}, {".png", "image/png"},         {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},   {".gif", "image/gif"},         {".webp", "image/webp"},
+        {".ico", "image/x-icon"},  {".mp3", "audio/mpeg"},        {".wav", "audio/wav"},
+        {".ogg", "audio/ogg"},     {".woff", "font/woff"},        {".woff2", "font/woff2"},
+        {".ttf", "font/ttf"},      {".txt", "text/plain"},        {".wasm", "application/wasm"},
     };
     auto slash = path.rfind('/');
     auto name = slash == std::string_view::npos ? path : path.substr(slash + 1);

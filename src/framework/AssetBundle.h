@@ -11,16 +11,16 @@ namespace korvex::framework {
 
 /// One file of the embedded web application, stored brotli-compressed inside a shared blob.
 struct AssetEntry {
-    std::string_view path;   ///< URL path with its leading "/", the lookup key
-    std::uint32_t offset;    ///< start of the compressed bytes in the blob
-    std::uint32_t packedSize;///< compressed length
-    std::uint32_t size;      ///< unpacked length
+    std::string_view path;    ///< URL path with its leading "/", the lookup key
+    std::uint32_t offset;     ///< start of the compressed bytes in the blob
+    std::uint32_t packedSize; ///< compressed length
+    std::uint32_t size;       ///< unpacked length
 };
 
 struct Asset {
-    std::string path;     ///< the entry that answered (after fallbacks)
+    std::string path; ///< the entry that answered (after fallbacks)
     std::string mimeType;
-    std::string data;     ///< unpacked content
+    std::string data; ///< unpacked content
 };
 
 /// The web application carried inside the executable. Entries must be sorted by path.

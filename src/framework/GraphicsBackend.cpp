@@ -17,7 +17,8 @@ bool isSoftwareRenderer(const std::string& renderer) {
     std::string lower(renderer);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     constexpr std::array kSoftware{"llvmpipe", "softpipe", "swiftshader", "software rasterizer"};
-    return std::any_of(kSoftware.begin(), kSoftware.end(), [&](const char* name) { return lower.find(name) != std::string::npos; });
+    return std::any_of(kSoftware.begin(), kSoftware.end(),
+                       [&](const char* name) { return lower.find(name) != std::string::npos; });
 }
 
 namespace {

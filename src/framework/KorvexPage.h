@@ -4,8 +4,9 @@
 
 namespace korvex::framework {
 
-/// Page policy for every window: only our own origin is navigated to in the main frame and only it gets
-/// camera and microphone; pop-ups are refused.
+/// Page policy for every window: the main frame shows only our own origin, sub-frames stay on it too (or on the
+/// blank and inline documents that share their parent's origin), only our origin gets camera and microphone, and
+/// pop-ups are refused. A renderer that dies is reported, not handled here.
 class KorvexPage : public QWebEnginePage {
     Q_OBJECT
 
@@ -13,6 +14,14 @@ public:
     KorvexPage(QWebEngineProfile* profile, QString appOrigin, QObject* parent = nullptr);
 
     bool isAppOrigin(const QUrl& url) const;
+    /// True while the page shows our application rather than the crash page.
+    bool showsApplication() const;
+
+    /// Replaces the page with a plain notice that it stopped working, and a link that loads `retryUrl` again.
+    void showCrashPage(const QUrl& retryUrl);
+
+signals:
+    void rendererEnded();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -25,6 +34,7 @@ private:
     void handleRenderProcessTerminated(RenderProcessTerminationStatus status, int exitCode);
 
     QString m_appOrigin;
+    bool m_crashPagePending = false;
 };
 
 } // namespace korvex::framework

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -19,7 +22,9 @@
 #include <cstdio>
 
 // Resources of a static library are not registered until asked for.
-static void initFrameworkResources() { Q_INIT_RESOURCE(framework); }
+static void initFrameworkResources() {
+    Q_INIT_RESOURCE(framework);
+}
 
 namespace korvex::framework {
 
@@ -30,9 +35,20 @@ bool validLabel(const QString& label) {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_:/-]{1,128}$"));
     return pattern.match(label).hasMatch();
 }
+
+// The product icon the build embeds, 32 by 32 RGBA pixels: the application's and every window's.
+QIcon productIcon(const std::vector<unsigned char>& rgba) {
+    constexpr int kSide = 32;
+    if (rgba.size() != std::size_t(kSide * kSide * 4))
+        return {};
+    const QImage pixels(rgba.data(), kSide, kSide, kSide * 4, QImage::Format_RGBA8888);
+    return QIcon(QPixmap::fromImage(pixels.copy()));
+}
 } // namespace
 
-QString Runtime::appOrigin() { return QStringLiteral("korvex://app"); }
+QString Runtime::appOrigin() {
+    return QStringLiteral("korvex://app");
+}
 
 void Runtime::registerScheme() {
     QWebEngineUrlScheme s(scheme);
@@ -71,7 +87,9 @@ int Runtime::exec() {
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     m_schemeHandler = new AssetSchemeHandler(m_options.context.assets, this);
     m_profile->installUrlSchemeHandler(scheme, m_schemeHandler);
-    installBridgeScript();
+    m_environment = {m_profile, appOrigin(), bridgeScript(), productIcon(m_options.context.defaultIcon)};
+    m_profile->scripts()->insert(m_environment.bridgeScript);
+    QApplication::setWindowIcon(m_environment.icon);
 
     for (const auto& config : m_options.context.windows) {
         QString error;
@@ -83,13 +101,13 @@ int Runtime::exec() {
     return QApplication::exec();
 }
 
-void Runtime::installBridgeScript() {
+QWebEngineScript Runtime::bridgeScript() const {
     initFrameworkResources();
     QFile channelJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     QFile shimJs(QStringLiteral(":/korvex/bridge_shim.js"));
     if (!channelJs.open(QIODevice::ReadOnly) || !shimJs.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "korvex: bridge script missing\n");
-        return;
+        return {};
     }
     // The web channel library is wrapped into the shim's scope so pages see only the product's own object.
     QString source = QString::fromUtf8(shimJs.readAll());
@@ -100,7 +118,7 @@ void Runtime::installBridgeScript() {
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
     script.setSourceCode(source);
-    m_profile->scripts()->insert(script);
+    return script;
 }
 
 WebWindow* Runtime::window(const QString& label) const {
@@ -132,17 +150,27 @@ WebWindow* Runtime::createWindow(const WindowConfig& config, QString* error) {
     if (url.contains(QStringLiteral("://")) || url.startsWith(QStringLiteral("//")))
         return refuse(QStringLiteral("windows show only the application's own pages"));
 
-    auto* bridge = new Bridge(label, nullptr);
-    auto* created = new WebWindow(config, m_profile, appOrigin(), bridge);
+    auto* bridge = new Bridge(label);
+    auto* created = new WebWindow(config, m_environment, bridge);
     QPointer<WebWindow> guard(created);
-    bridge->setDispatch([this, guard](int id, const QString& command, const QString& argsJson) {
+    bridge->setDispatch([this, guard](std::uint64_t document, int id, const QString& command, const QString& argsJson) {
         if (guard)
-            dispatch(guard, id, command, argsJson);
+            dispatch(guard, document, id, command, argsJson);
     });
     m_windows.push_back({label, created});
+    connect(bridge, &Bridge::documentChanged, this, [this, label] { handleDocumentEnded(label); });
     connect(created, &QObject::destroyed, this, [this, label] { handleWindowDestroyed(label); });
-    QTimer::singleShot(0, this, [this, label] { emitEvent(QStringLiteral("window:created"), {{"label", label.toStdString()}}); });
+    QTimer::singleShot(0, this, [this, label] {
+        emitEvent(QStringLiteral("window:created"), {{"label", label.toStdString()}});
+    });
     return created;
+}
+
+void Runtime::handleDocumentEnded(const QString& label) {
+    const std::string name = label.toStdString();
+    for (auto* list : {&m_builtins, &m_options.plugins})
+        for (auto& plugin : *list)
+            plugin->documentEnded(*this, name);
 }
 
 void Runtime::handleWindowDestroyed(const QString& label) {
@@ -152,6 +180,7 @@ void Runtime::handleWindowDestroyed(const QString& label) {
             break;
         }
     }
+    handleDocumentEnded(label);
     emitEvent(QStringLiteral("window:destroyed"), {{"label", label.toStdString()}});
 }
 
@@ -162,7 +191,9 @@ void Runtime::emitEvent(const QString& name, const Json& payload, const std::opt
             emit w->bridge()->event(name, text);
 }
 
-void Runtime::exit(int code) { QApplication::exit(code); }
+void Runtime::exit(int code) {
+    QApplication::exit(code);
+}
 
 void Runtime::shutDown() {
     for (WebWindow* w : windows())
@@ -170,41 +201,36 @@ void Runtime::shutDown() {
     QTimer::singleShot(kShutdownGraceMs, qApp, [] { QApplication::quit(); });
 }
 
-void Runtime::dispatch(WebWindow* window, int id, const QString& command, const QString& argsJson) {
-    // Only our own pages reach the host; anything else is dropped without an answer.
-    if (!window->page()->isAppOrigin(window->page()->url())) {
-        std::fprintf(stderr, "korvex: dropped a call from a foreign page\n");
+// Calls come only from the main frame: the web channel's transport exists in no other frame, and sub-frames are held
+// to our own origin, so a frame of another origin can reach neither the transport nor our page's objects. What
+// remains to check is that the main frame shows our application and that the call comes from its current document.
+void Runtime::dispatch(WebWindow* window, std::uint64_t document, int id, const QString& command,
+                       const QString& argsJson) {
+    Bridge* bridge = window->bridge();
+    const std::shared_ptr<PageLink> link = bridge->link();
+    if (!window->page()->showsApplication() || !link->isCurrent(document)) {
+        std::fprintf(stderr, "korvex: dropped a call from a page that is not ours, or has gone\n");
         return;
     }
-    QPointer<Bridge> bridge = window->bridge();
     Call call;
     call.command = command.toStdString();
     call.windowLabel = window->label().toStdString();
-    call.resolver = Resolver([bridge, id](bool ok, const std::string& payload) {
-        // Settlements may come from worker threads; the signal must leave from the bridge's own thread.
-        QMetaObject::invokeMethod(
-            qApp,
-            [bridge, id, ok, text = QString::fromStdString(payload)] {
-                if (bridge)
-                    emit bridge->reply(id, ok, text);
-            },
-            Qt::QueuedConnection);
+    call.isCurrent = [link, document] { return link->isCurrent(document); };
+    // Settlements and channel messages may come from worker threads: they travel through the link, which delivers
+    // on the main thread and only to the document that made the call.
+    call.resolver = Resolver([link, document, bridge, id](bool ok, const std::string& payload) {
+        link->post(document,
+                   [bridge, id, ok, text = QString::fromStdString(payload)] { emit bridge->reply(id, ok, text); });
     });
-    call.openChannel = [bridge](std::uint32_t channelId) {
-        return Channel(channelId, [bridge, channelId](const std::string& message) {
-            // Producers on their own threads may outlive the window, or the application at shutdown.
-            QCoreApplication* app = QCoreApplication::instance();
-            if (!bridge || !app)
-                return false;
-            QMetaObject::invokeMethod(
-                app,
-                [bridge, channelId, text = QString::fromStdString(message)] {
-                    if (bridge)
-                        emit bridge->event(QStringLiteral("__channel"),
-                                           QStringLiteral("{\"id\":%1,\"message\":%2}").arg(channelId).arg(text));
-                },
-                Qt::QueuedConnection);
-            return true;
+    call.openChannel = [link, document, bridge](std::uint32_t channelId) {
+        return Channel(channelId, [link, document, bridge, channelId](const std::string& message) {
+            return link->post(document, [bridge, channelId, document, text = QString::fromStdString(message)] {
+                emit bridge->event(QStringLiteral("__channel"),
+                                   QStringLiteral("{\"id\":%1,\"document\":%2,\"message\":%3}")
+                                       .arg(channelId)
+                                       .arg(document)
+                                       .arg(text));
+            });
         });
     };
 
@@ -212,12 +238,12 @@ void Runtime::dispatch(WebWindow* window, int id, const QString& command, const 
         call.resolver.reject("window `" + call.windowLabel + "` is not allowed to call the host");
         return;
     }
-    const auto parsed = argsJson.isEmpty() ? Json::object() : Json::parse(argsJson.toStdString(), nullptr, false);
-    if (!parsed.is_object()) {
-        call.resolver.reject("invalid args for command `" + call.command + "`: expected a JSON object");
+    auto parsed = parseCallArguments(argsJson.toStdString(), call.command);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        call.resolver.reject(*error);
         return;
     }
-    call.args = parsed;
+    call.args = std::move(std::get<Json>(parsed));
 
     try {
         bool handled = false;

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "Invoke.h"
 #include "Plugin.h"
+#include "WebWindow.h"
 
 #include <QList>
 #include <QObject>
@@ -18,7 +19,6 @@ class QWebEngineProfile;
 namespace korvex::framework {
 
 class AssetSchemeHandler;
-class WebWindow;
 
 /// The running application: one profile shared by every window, the window registry keyed by label, the
 /// plugins and the command handler. Lives on the main thread for the whole event loop.
@@ -26,7 +26,8 @@ class Runtime : public QObject {
     Q_OBJECT
 
 public:
-    using InvokeHandler = std::function<bool(const Call&)>;
+    /// May take the call over (moving it into a task); false leaves it untouched and unanswered.
+    using InvokeHandler = std::function<bool(Call&)>;
 
     struct Options {
         AppContext context;
@@ -69,14 +70,18 @@ public:
     void shutDown();
 
 private:
-    void dispatch(WebWindow* window, int id, const QString& command, const QString& argsJson);
-    void installBridgeScript();
+    void dispatch(WebWindow* window, std::uint64_t document, int id, const QString& command, const QString& argsJson);
+    QWebEngineScript bridgeScript() const;
     void handleWindowDestroyed(const QString& label);
+    /// A window's page lost its document (reload, navigation, renderer death, the window closing): plugins drop
+    /// what that document held.
+    void handleDocumentEnded(const QString& label);
 
     Options m_options;
     std::vector<std::unique_ptr<Plugin>> m_builtins;
     QWebEngineProfile* m_profile = nullptr;
     AssetSchemeHandler* m_schemeHandler = nullptr;
+    WebWindow::Environment m_environment;
     QList<QPair<QString, WebWindow*>> m_windows;
     QThreadPool m_workers;
     std::uint32_t m_channelSerial = 0;

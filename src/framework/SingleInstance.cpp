@@ -27,7 +27,9 @@ SingleInstancePlugin::~SingleInstancePlugin() {
         g_instance = nullptr;
 }
 
-SingleInstancePlugin* SingleInstancePlugin::instance() { return g_instance; }
+SingleInstancePlugin* SingleInstancePlugin::instance() {
+    return g_instance;
+}
 
 // Start-up is serialised by a lock file, so two simultaneous starts cannot both become the first instance:
 // the loser waits, then finds the winner's server and hands over.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "AppContext.h"
+#include "ReloadBudget.h"
 
+#include <QIcon>
 #include <QPointer>
+#include <QWebEngineScript>
 #include <QWidget>
 
 class QWebEngineView;
@@ -20,8 +23,15 @@ class WebWindow : public QWidget {
     Q_OBJECT
 
 public:
-    WebWindow(const WindowConfig& config, QWebEngineProfile* profile, const QString& appOrigin,
-              Bridge* bridge);
+    /// What every window shares: the profile, the trusted origin, the bridge's page script and the product icon.
+    struct Environment {
+        QWebEngineProfile* profile = nullptr;
+        QString appOrigin;
+        QWebEngineScript bridgeScript;
+        QIcon icon;
+    };
+
+    WebWindow(const WindowConfig& config, const Environment& environment, Bridge* bridge);
     ~WebWindow() override;
 
     QString label() const { return m_label; }
@@ -39,13 +49,21 @@ protected:
 
 private:
     void handlePageCloseRequested();
+    void handleRendererEnded();
+    void handleLoadFinished();
+    void reload();
+    void giveUp();
 
     QString m_label;
     QWebEngineView* m_view = nullptr;
     KorvexPage* m_page = nullptr;
     QWebChannel* m_channel = nullptr;
     Bridge* m_bridge = nullptr;
+    QWebEngineScript m_bridgeScript;
+    QUrl m_lastAppUrl; ///< what a crash page offers to load again
+    ReloadBudget m_reloads;
     bool m_pageClosed = false;
+    int m_bridgeRepairsLeft = 0; ///< after a renderer died, until the reloaded page has its bridge again
 };
 
 } // namespace korvex::framework

@@ -13,7 +13,7 @@
   var nextCall = 1;
   var nextListener = 1;
   var nextChannel = 1;
-  var metadata = { label: null };
+  var metadata = { label: null, document: null };
   var bridge = null;
 
   var ready = new Promise(function (resolve) {
@@ -27,7 +27,11 @@
         metadata.label = bridge.label;
         bridge.reply.connect(onReply);
         bridge.event.connect(onEvent);
-        resolve();
+        // This document's number: the host answers and streams only to the document that made the call.
+        bridge.attach(function (document) {
+          metadata.document = document;
+          resolve();
+        });
       });
     }
     connect();
@@ -49,7 +53,7 @@
   function onEvent(name, payload) {
     var data = parse(payload);
     if (name === '__channel') {
-      var ch = data && channels.get(data.id);
+      var ch = data && data.document === metadata.document && channels.get(data.id);
       if (ch && typeof ch.onmessage === 'function') ch.onmessage(data.message);
       return;
     }
@@ -65,7 +69,7 @@
       return new Promise(function (resolve, reject) {
         var id = nextCall++;
         pending.set(id, { resolve: resolve, reject: reject });
-        bridge.invoke(id, String(command), JSON.stringify(args === undefined ? {} : args));
+        bridge.invoke(id, String(command), JSON.stringify(args === undefined ? {} : args), metadata.document);
       });
     });
   }

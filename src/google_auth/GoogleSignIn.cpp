@@ -41,6 +41,8 @@ std::variant<SignInResult, std::string> run_loopback_sign_in(const std::string& 
         if (left.count() <= 0)
             return std::string("Timed out waiting for Google sign-in");
         auto accepted = listener->accept(left);
+        if (accepted.cancelled)
+            return std::string("Google sign-in was cancelled");
         if (!accepted.error.empty())
             return "accept failed: " + accepted.error;
         if (!accepted.connection)

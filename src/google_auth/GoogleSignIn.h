@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoopbackListener.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -12,26 +14,6 @@ namespace korvex::google_auth {
 struct SignInResult {
     std::string code;
     std::string redirectUri;
-};
-
-/// One accepted connection of the loopback listener.
-class LoopbackConnection {
-public:
-    virtual ~LoopbackConnection() = default;
-    /// One read of at most `maxBytes`, waiting at most `timeout`; nothing when it failed or timed out.
-    virtual std::optional<std::string> readOnce(std::size_t maxBytes, std::chrono::milliseconds timeout) = 0;
-    virtual void writeAll(const std::string& bytes) = 0;
-};
-
-/// The listener on the loopback address; closed when destroyed.
-class LoopbackListener {
-public:
-    virtual ~LoopbackListener() = default;
-    struct Accepted {
-        std::unique_ptr<LoopbackConnection> connection; ///< null when the time ran out
-        std::string error;                             ///< set when the wait itself failed
-    };
-    virtual Accepted accept(std::chrono::milliseconds timeout) = 0;
 };
 
 /// What the sign-in needs from the platform; tests replace any of it.
@@ -48,6 +30,10 @@ struct SignInPlatform {
 
 /// The platform's own listener, browser launcher and secure random state.
 SignInPlatform systemPlatform();
+
+/// Ends the waits of every loopback sign-in of this process, now and later, at once: the program is quitting, and a
+/// sign-in that went on waiting for the browser would hold the exit for up to its whole deadline.
+void cancelLoopbackSignIns();
 
 /// Runs Google's authorisation-code flow in the system browser with a loopback redirect. Blocks the calling
 /// thread until a valid callback arrives or the deadline passes. Result or error text.

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
@@ -19,7 +20,37 @@ namespace korvex::google_auth {
 
 namespace {
 
-std::string systemError(int err) { return std::strerror(err); }
+int s_cancelWrite = -1;
+
+std::string systemError(int err) {
+    return std::strerror(err);
+}
+
+// A pipe whose reading end turns readable, for good, when the program quits: every wait below watches it beside its
+// own socket. Never closed, so a sign-in thread still running at exit never watches a number reused for another file.
+int cancelFd() {
+    static const int fd = [] {
+        int fds[2] = {-1, -1};
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+            return -1;
+        s_cancelWrite = fds[1];
+        return fds[0];
+    }();
+    return fd;
+}
+
+/// Waits until `fd` is readable or the time is up; -1 on error (errno set), 0 on time-out, 1 when readable, 2 when
+/// the program is quitting.
+int waitReadable(int fd, std::chrono::milliseconds timeout) {
+    pollfd watched[2] = {{fd, POLLIN, 0}, {cancelFd(), POLLIN, 0}};
+    int rc;
+    do {
+        rc = ::poll(watched, 2, int(std::min<long long>(timeout.count(), INT32_MAX)));
+    } while (rc < 0 && errno == EINTR);
+    if (rc <= 0)
+        return rc;
+    return (watched[1].revents & POLLIN) ? 2 : 1;
+}
 
 class PosixConnection : public LoopbackConnection {
 public:
@@ -27,12 +58,10 @@ public:
     ~PosixConnection() override { ::close(m_fd); }
 
     std::optional<std::string> readOnce(std::size_t maxBytes, std::chrono::milliseconds timeout) override {
-        timeval tv{};
-        tv.tv_sec = timeout.count() / 1000;
-        tv.tv_usec = (timeout.count() % 1000) * 1000;
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        if (waitReadable(m_fd, timeout) != 1)
+            return std::nullopt;
         std::string buffer(maxBytes, '\0');
-        const ssize_t n = ::recv(m_fd, buffer.data(), buffer.size(), 0);
+        const ssize_t n = ::recv(m_fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (n < 0)
             return std::nullopt;
         buffer.resize(std::size_t(n));
@@ -61,15 +90,13 @@ public:
     ~PosixListener() override { ::close(m_fd); }
 
     Accepted accept(std::chrono::milliseconds timeout) override {
-        pollfd pfd{m_fd, POLLIN, 0};
-        int rc;
-        do {
-            rc = ::poll(&pfd, 1, int(std::min<long long>(timeout.count(), INT32_MAX)));
-        } while (rc < 0 && errno == EINTR);
+        const int rc = waitReadable(m_fd, timeout);
         if (rc < 0)
             return {nullptr, systemError(errno)};
         if (rc == 0)
             return {nullptr, {}};
+        if (rc == 2)
+            return {nullptr, {}, true};
         const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             return {nullptr, systemError(errno)};
@@ -114,6 +141,14 @@ std::optional<std::string> openInBrowser(const std::string& url) {
 }
 
 } // namespace
+
+void cancelLoopbackSignIns() {
+    cancelFd();
+    const char byte = 1;
+    if (s_cancelWrite >= 0) {
+        [[maybe_unused]] const auto written = ::write(s_cancelWrite, &byte, 1);
+    }
+}
 
 SignInPlatform systemPlatform() {
     SignInPlatform p;

@@ -1,5 +1,7 @@
 #include "OAuthText.h"
 
+#include "common/Utf8Text.h"
+
 #include <sodium.h>
 
 namespace korvex::google_auth {
@@ -14,45 +16,6 @@ int hexValue(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// Length of the valid UTF-8 sequence at `i`, or 0 when the bytes there are not one.
-std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len;
-    std::uint32_t cp;
-    if (b < 0x80)
-        return 1;
-    if ((b & 0xE0) == 0xC0)
-        len = 2, cp = b & 0x1F;
-    else if ((b & 0xF0) == 0xE0)
-        len = 3, cp = b & 0x0F;
-    else if ((b & 0xF8) == 0xF0)
-        len = 4, cp = b & 0x07;
-    else
-        return 0;
-    if (i + len > s.size())
-        return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
-bool isValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto len = utf8SequenceLength(s, i);
-        if (!len)
-            return false;
-        i += len;
-    }
-    return true;
 }
 
 } // namespace
@@ -106,23 +69,8 @@ std::map<std::string, std::string> callbackParameters(std::string_view query) {
     return out;
 }
 
-std::string utf8Lossy(std::string_view bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto len = utf8SequenceLength(bytes, i);
-        if (len) {
-            out.append(bytes.substr(i, len));
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
-
 RequestTarget parseRequest(std::string_view requestBytes) {
-    const std::string text = utf8Lossy(requestBytes);
+    const std::string text = toValidUtf8(requestBytes);
     const auto lineEnd = text.find_first_of("\r\n");
     const std::string_view line = std::string_view(text).substr(0, lineEnd);
     // The request target is the second whitespace-separated item of the request line.

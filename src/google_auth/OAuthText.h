@@ -24,9 +24,6 @@ struct RequestTarget {
 };
 RequestTarget parseRequest(std::string_view requestBytes);
 
-/// Replaces invalid UTF-8 sequences with U+FFFD, as a lossy decoder does.
-std::string utf8Lossy(std::string_view bytes);
-
 /// Google's consent page address for this client, redirect and state.
 std::string authorizationUrl(std::string_view clientId, std::string_view redirectUri, std::string_view state);
 

@@ -55,6 +55,12 @@ AppContext parseManifest(std::string_view manifestJson) {
         ctx.updater.endpoints.push_back(expand(e.get<std::string>(), ctx.serviceOrigin));
     ctx.updater.pubkey = u.value("pubkey", "");
     ctx.updater.insecureTransport = u.value("dangerousInsecureTransportProtocol", false);
+    // Optional: the product keeps the defaults, the updater's test host sets small ones.
+    ctx.updater.maxFeedBytes = u.value("maxFeedBytes", ctx.updater.maxFeedBytes);
+    ctx.updater.maxPackageBytes = u.value("maxPackageBytes", ctx.updater.maxPackageBytes);
+    ctx.updater.checkTimeout = std::chrono::seconds(u.value("checkTimeoutSeconds", ctx.updater.checkTimeout.count()));
+    ctx.updater.downloadTimeout =
+        std::chrono::seconds(u.value("downloadTimeoutSeconds", ctx.updater.downloadTimeout.count()));
 
     const Json& cap = m.at("capability");
     ctx.capability.identifier = cap.value("identifier", "default");

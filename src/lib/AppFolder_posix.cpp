@@ -27,8 +27,7 @@ namespace {
 // A folder we may trust for a socket: ours, not a link, reachable by nobody else.
 bool isPrivateFolder(const fs::path& folder) {
     struct stat st {};
-    return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-           (st.st_mode & 077) == 0;
+    return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
 }
 } // namespace
 

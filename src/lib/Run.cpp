@@ -4,19 +4,14 @@
 #include "AppFolder.h"
 #include "CommandBridge.h"
 #include "ContextThread.h"
-#include "UpdaterPlugin.h"
-#include "VaultPlugin.h"
+#include "HostCommands.h"
+#include "HostPlugins.h"
 #include "WebViewEnvironment.h"
-#include "google_auth/GoogleSignIn.h"
-#include "power/KeepAwake.h"
-#include "screen_sources/ScreenSources.h"
-#include "vault/VaultReset.h"
-#include "fingerprint/HardwareFingerprint.h"
 #include "framework/GraphicsBackend.h"
-#include "framework/SingleInstance.h"
-#include "framework/plugins/ProcessPlugin.h"
+#include "framework/Runtime.h"
 #include "framework/TerminationSignals.h"
 #include "framework/WebWindow.h"
+#include "google_auth/GoogleSignIn.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -35,63 +30,28 @@ int startupFailure(const char* message) {
 }
 } // namespace
 
-void focus_main_window(framework::Runtime& runtime, const QStringList&, const QString&) {
-    framework::WebWindow* launcher = runtime.window(QStringLiteral("main"));
-    if (!launcher)
-        return;
-    launcher->setWindowState(launcher->windowState() & ~Qt::WindowMinimized);
-    launcher->show();
-    launcher->raise();
-    launcher->activateWindow();
-}
-
 int run(int argc, char** argv) {
     // 1. The web views read their switches when the first one is created; set them before anything else.
     prepareWebViewEnvironment();
     if (sodium_init() < 0)
         return startupFailure("unable to initialise the crypto library");
 
-    // 2-5. The builder's plugins, in the order they initialise.
+    // 2-7. The builder's plugins, in the order they initialise: single instance, updater, process and, in the
+    // application folder (created here; a failure only leaves the vault without a home), the encrypted vault with
+    // its key derived by Argon2 from the page's password and the salt file. Without any home folder the windows
+    // still run, with storage kept in memory and no vault.
     framework::Runtime::Options options;
-    const std::string serverName = instanceServerName();
-    options.plugins.push_back(std::make_unique<framework::SingleInstancePlugin>(
-        QString::fromStdString(serverName), &focus_main_window));
-    options.plugins.push_back(std::make_unique<UpdaterPlugin>());
-    options.plugins.push_back(std::make_unique<framework::ProcessPlugin>());
-
-    // 6. The application folder; a failure only leaves the vault without a home.
-    // Without any home folder the windows still run, with storage kept in memory and no vault.
     const auto folder = appFolder();
     if (folder) {
         ensureAppFolder(*folder);
         options.dataFolder = QString::fromStdString(folder->string());
-        // 7. The encrypted vault, its key derived by Argon2 from the page's password and the salt file.
-        options.plugins.push_back(std::make_unique<VaultPlugin>(*folder, *folder / kSaltFileName));
     }
+    options.plugins = hostPlugins(folder);
 
-    // 8. The command bridge; the sign-in command runs on the worker pool, the rest on the main thread.
-    CommandServices services;
-    services.hardwareFingerprint = [] { return fingerprint::hardwareFingerprint(fingerprint::systemIdentity()); };
-    services.setKeepAwake = &power::set_keep_awake;
-    services.listScreenSources = &screen_sources::listScreenSources;
-    services.captureSourceThumbnail = &screen_sources::captureSourceThumbnail;
-    services.startScreenCapture = &screen_sources::startScreenCapture;
-    services.stopScreenCapture = &screen_sources::stopScreenCapture;
-    services.resetVault = [] {
-        const auto current = appFolder();
-        return current ? vault::resetVaultFile(*current) : false;
-    };
-    services.googleSignIn = [](const std::string& clientId) {
-        auto outcome = google_auth::run_loopback_sign_in(clientId, google_auth::systemPlatform());
-        if (auto* error = std::get_if<std::string>(&outcome))
-            return CommandResult::failure(*error);
-        const auto& ok = std::get<google_auth::SignInResult>(outcome);
-        return CommandResult::success({{"code", ok.code}, {"redirect_uri", ok.redirectUri}});
-    };
-    auto bridge = std::make_shared<CommandBridge>(std::move(services), [](std::function<void()> task) {
-        QThreadPool::globalInstance()->start(std::move(task));
-    });
-    options.invokeHandler = [bridge](const framework::Call& call) { return bridge->handle(call); };
+    // 8. The command bridge over this host's command table.
+    auto bridge = std::make_shared<CommandBridge>(
+        hostCommands(), [](std::function<void()> task) { QThreadPool::globalInstance()->start(std::move(task)); });
+    options.invokeHandler = [bridge](framework::Call& call) { return bridge->handle(call); };
 
     // 9. A set-up hook that does nothing.
     options.setup = [](framework::Runtime&) { return true; };
@@ -117,6 +77,9 @@ int run(int argc, char** argv) {
         framework::chooseGraphicsBackend();
         framework::Runtime runtime(std::move(options));
         framework::onTerminationRequest([&runtime] { runtime.shutDown(); });
+        // The application waits for its worker threads on the way out; a sign-in waiting for the browser must not
+        // hold it there.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { google_auth::cancelLoopbackSignIns(); });
         return runtime.exec();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error while running korvex application: %s\n", e.what());

@@ -1,5 +1,6 @@
 #include "UpdaterPlugin.h"
 
+#include "framework/ArgReader.h"
 #include "framework/Runtime.h"
 #include "updater/MinisignPublicKey.h"
 #include "updater/MinisignSignature.h"
@@ -9,8 +10,10 @@
 #include "updater/ReleaseManifest.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 #include <memory>
 
 namespace korvex {
@@ -20,7 +23,10 @@ using framework::Call;
 using framework::Json;
 
 namespace {
-constexpr int kTransferTimeoutMs = 30000;
+constexpr int kTransferTimeoutMs = 30000; ///< silence on the line; the overall deadlines come from the settings
+// What the network thread may read ahead of us. Without a bound it reads as fast as the line delivers and queues it
+// all for the main thread, which writes and hashes more slowly: hundreds of megabytes before a size limit is seen.
+constexpr qint64 kReadAheadBytes = 1024 * 1024;
 
 QNetworkRequest freshRequest(const QUrl& url) {
     QNetworkRequest request(url);
@@ -34,6 +40,36 @@ QNetworkRequest freshRequest(const QUrl& url) {
 std::string requestError(const QUrl& url, const QString& why) {
     return "error sending request for url (" + url.toString().toStdString() + "): " + why.toStdString();
 }
+
+std::string timeoutError(const QUrl& url, std::chrono::seconds limit) {
+    return requestError(url, QStringLiteral("timeout: no complete answer within %1 s").arg(limit.count()));
+}
+
+/// What one transfer has come to besides the network's own outcome.
+struct Transfer {
+    bool expired = false;  ///< the overall deadline ended it
+    bool tooLarge = false; ///< the answer announced, or sent, more than the limit
+};
+
+/// Ends the reply when the deadline passes, however steadily it trickles in.
+void abortAt(QNetworkReply* reply, const QDeadlineTimer& deadline, const std::shared_ptr<Transfer>& transfer) {
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, transfer] {
+        transfer->expired = true;
+        reply->abort();
+    });
+    timer->start(std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+}
+
+/// A Content-Length above the limit ends the transfer before its body is read.
+void refuseAnnouncedAbove(QNetworkReply* reply, std::uint64_t limit, const std::shared_ptr<Transfer>& transfer) {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toULongLong() > limit) {
+        transfer->tooLarge = true;
+        reply->abort();
+    }
+}
 } // namespace
 
 std::optional<int> UpdaterPlugin::initialize(framework::Runtime& runtime) {
@@ -45,41 +81,66 @@ std::optional<int> UpdaterPlugin::initialize(framework::Runtime& runtime) {
 }
 
 bool UpdaterPlugin::transportAllowed(const QUrl& url) const {
-    return url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && m_config.insecureTransport);
+    return url.scheme() == QLatin1String("https") ||
+           (url.scheme() == QLatin1String("http") && m_config.insecureTransport);
 }
 
-bool UpdaterPlugin::invoke(framework::Runtime&, const std::string& op, const Call& call) {
-    if (op == "check") {
-        if (m_config.endpoints.empty())
-            call.resolver.reject("the updater has no endpoints configured");
-        else
-            checkEndpoint(call, 0, {});
-        return true;
-    }
-    if (op == "download_and_install") {
-        download(call);
-        return true;
-    }
-    return false;
+UpdaterPlugin::UpdaterPlugin() {
+    setOperations({
+        {"check",
+         [this](framework::Runtime&, const Call& call) {
+             if (m_config.endpoints.empty())
+                 call.resolver.reject("the updater has no endpoints configured");
+             else
+                 checkEndpoint(call, 0, {}, QDeadlineTimer(m_config.checkTimeout));
+         }},
+        {"download_and_install", [this](framework::Runtime&, const Call& call) { download(call); }},
+    });
 }
 
-// Endpoints are tried in order; the first that answers with a usable release document decides.
-void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::string lastError) {
+// Endpoints are tried in order; the first that answers with a usable release document decides. The deadline covers
+// the whole check.
+void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::string lastError, QDeadlineTimer deadline) {
     if (index >= m_config.endpoints.size()) {
         call.resolver.reject(lastError);
         return;
     }
     const QUrl url(QString::fromStdString(m_config.endpoints[index]));
     if (!transportAllowed(url)) {
-        checkEndpoint(call, index + 1, "insecure transport protocol is not allowed for " + url.toString().toStdString());
+        checkEndpoint(call, index + 1, "insecure transport protocol is not allowed for " + url.toString().toStdString(),
+                      deadline);
         return;
     }
     QNetworkReply* reply = m_network->get(freshRequest(url));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, call, index, url] {
+    reply->setReadBufferSize(kReadAheadBytes);
+    auto transfer = std::make_shared<Transfer>();
+    auto body = std::make_shared<QByteArray>();
+    abortAt(reply, deadline, transfer);
+    connect(reply, &QNetworkReply::metaDataChanged, this,
+            [this, reply, transfer] { refuseAnnouncedAbove(reply, m_config.maxFeedBytes, transfer); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, transfer, body] {
+        body->append(reply->readAll());
+        if (std::uint64_t(body->size()) > m_config.maxFeedBytes) {
+            transfer->tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, call, index, url, deadline, transfer, body] {
         reply->deleteLater();
+        if (transfer->expired) {
+            call.resolver.reject(timeoutError(url, m_config.checkTimeout));
+            return;
+        }
+        if (transfer->tooLarge) {
+            checkEndpoint(call, index + 1,
+                          "update endpoint " + url.toString().toStdString() + " sent a release document larger than " +
+                              std::to_string(m_config.maxFeedBytes) + " bytes",
+                          deadline);
+            return;
+        }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError && status == 0) {
-            checkEndpoint(call, index + 1, requestError(url, reply->errorString()));
+            checkEndpoint(call, index + 1, requestError(url, reply->errorString()), deadline);
             return;
         }
         if (status == 204) { // the feed's way of saying "nothing newer"
@@ -89,13 +150,14 @@ void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::stri
         if (status < 200 || status > 299) {
             checkEndpoint(call, index + 1,
                           "update endpoint " + url.toString().toStdString() + " answered with status " +
-                              std::to_string(status));
+                              std::to_string(status),
+                          deadline);
             return;
         }
-        const QByteArray body = reply->readAll();
-        auto manifest = updater::ReleaseManifest::parse(std::string_view(body.constData(), std::size_t(body.size())));
+        body->append(reply->readAll());
+        auto manifest = updater::ReleaseManifest::parse(std::string_view(body->constData(), std::size_t(body->size())));
         if (!manifest) {
-            checkEndpoint(call, index + 1, "could not read the release document: " + manifest.error());
+            checkEndpoint(call, index + 1, "could not read the release document: " + manifest.error(), deadline);
             return;
         }
         auto current = updater::Version::parse(m_currentVersion);
@@ -117,6 +179,33 @@ void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::stri
                                {"body", manifest->notes()},
                                {"date", manifest->pubDate()}});
     });
+}
+
+/// One package on its way in: written to the installer's file and hashed as it arrives, never held whole.
+struct UpdaterPlugin::Download {
+    updater::ProgramInstaller installer;
+    updater::MinisignVerifier verifier;
+    framework::Channel events;
+    Transfer transfer;
+    std::string writeError;
+    bool started = false;
+};
+
+std::optional<std::string> UpdaterPlugin::downloadFailure(const Download& download, const QNetworkReply& reply,
+                                                          const QUrl& url) const {
+    if (download.transfer.expired)
+        return timeoutError(url, m_config.downloadTimeout);
+    if (download.transfer.tooLarge)
+        return "the update package is larger than the " + std::to_string(m_config.maxPackageBytes) +
+               " bytes the updater accepts";
+    if (!download.writeError.empty())
+        return download.writeError;
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply.error() != QNetworkReply::NoError)
+        return requestError(url, reply.errorString());
+    if (status < 200 || status > 299)
+        return requestError(url, QStringLiteral("status %1").arg(status));
+    return std::nullopt;
 }
 
 void UpdaterPlugin::download(const Call& call) {
@@ -148,54 +237,82 @@ void UpdaterPlugin::download(const Call& call) {
         call.resolver.reject("insecure transport protocol is not allowed for " + pending.url);
         return;
     }
+    auto installer = updater::ProgramInstaller::begin(m_program.toStdString());
+    if (!installer) {
+        call.resolver.reject(installer.error());
+        return;
+    }
 
+    auto download =
+        std::make_shared<Download>(Download{std::move(*installer),
+                                            updater::MinisignVerifier(std::move(*key), std::move(*signature)),
+                                            *channel,
+                                            Transfer{},
+                                            {},
+                                            false});
     QNetworkReply* reply = m_network->get(freshRequest(url));
-    auto buffer = std::make_shared<QByteArray>();
-    auto started = std::make_shared<bool>(false);
-    auto announce = [reply, channel, started] {
-        if (std::exchange(*started, true))
+    reply->setReadBufferSize(kReadAheadBytes);
+    auto transfer = std::shared_ptr<Transfer>(download, &download->transfer);
+    abortAt(reply, QDeadlineTimer(m_config.downloadTimeout), transfer);
+
+    const auto announce = [reply, download] {
+        if (std::exchange(download->started, true))
             return;
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        channel->send({{"event", "Started"},
-                       {"data", {{"contentLength", length.isValid() ? Json(length.toLongLong()) : Json(nullptr)}}}});
+        download->events.send(
+            {{"event", "Started"},
+             {"data", {{"contentLength", length.isValid() ? Json(length.toLongLong()) : Json(nullptr)}}}});
     };
-    connect(reply, &QNetworkReply::metaDataChanged, this, announce);
-    connect(reply, &QNetworkReply::readyRead, this, [reply, buffer, channel, announce] {
-        announce();
+    const auto take = [this, reply, download] {
         const QByteArray chunk = reply->readAll();
-        buffer->append(chunk);
-        channel->send({{"event", "Progress"}, {"data", {{"chunkLength", chunk.size()}}}});
+        if (chunk.isEmpty() || download->transfer.tooLarge || !download->writeError.empty())
+            return;
+        if (download->installer.size() + std::uint64_t(chunk.size()) > m_config.maxPackageBytes) {
+            download->transfer.tooLarge = true;
+            reply->abort();
+            return;
+        }
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(chunk.constData()),
+                                                  std::size_t(chunk.size()));
+        if (auto written = download->installer.append(bytes); !written) {
+            download->writeError = written.error();
+            reply->abort();
+            return;
+        }
+        download->verifier.update(bytes);
+        download->events.send({{"event", "Progress"}, {"data", {{"chunkLength", chunk.size()}}}});
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, transfer, announce] {
+        refuseAnnouncedAbove(reply, m_config.maxPackageBytes, transfer);
+        if (!transfer->tooLarge)
+            announce();
     });
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, buffer, channel, announce, call, url, key = *key, signature = *signature] {
-                reply->deleteLater();
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-                    call.resolver.reject(requestError(
-                        url, reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                                     : QStringLiteral("status %1").arg(status)));
-                    return;
-                }
-                announce();
-                if (const QByteArray rest = reply->readAll(); !rest.isEmpty()) {
-                    buffer->append(rest);
-                    channel->send({{"event", "Progress"}, {"data", {{"chunkLength", rest.size()}}}});
-                }
-                channel->send({{"event", "Finished"}});
-
-                const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(buffer->constData()),
-                                                          std::size_t(buffer->size()));
-                // Nothing is written unless the package is signed by our key.
-                if (auto verified = updater::MinisignVerifier::verify(key, signature, bytes); !verified) {
-                    call.resolver.reject(verified.error());
-                    return;
-                }
-                if (auto installed = updater::installProgram(m_program.toStdString(), bytes); !installed) {
-                    call.resolver.reject(installed.error());
-                    return;
-                }
-                call.resolver.resolve(nullptr);
-            });
+    connect(reply, &QNetworkReply::readyRead, this, [announce, take] {
+        announce();
+        take();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, download, announce, take, call, url] {
+        reply->deleteLater();
+        if (reply->error() == QNetworkReply::NoError) {
+            announce();
+            take();
+        }
+        if (auto failure = downloadFailure(*download, *reply, url)) {
+            call.resolver.reject(*failure);
+            return;
+        }
+        download->events.send({{"event", "Finished"}});
+        // Nothing replaces the program unless the package is signed by our key; a refused one is removed.
+        if (auto verified = download->verifier.finish(); !verified) {
+            call.resolver.reject(verified.error());
+            return;
+        }
+        if (auto installed = download->installer.install(); !installed) {
+            call.resolver.reject(installed.error());
+            return;
+        }
+        call.resolver.resolve(nullptr);
+    });
 }
 
 } // namespace korvex

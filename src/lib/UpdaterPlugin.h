@@ -3,25 +3,27 @@
 #include "framework/AppContext.h"
 #include "framework/Plugin.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <map>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace korvex {
 
 /// Signed updates from the update feed: check the endpoints in order for a strictly newer release, download
 /// its package with progress events, verify its minisign signature against the configured key, and only then
-/// replace the installed program.
+/// replace the installed program. The release document and the package are bounded in size and in time.
 class UpdaterPlugin : public QObject, public framework::Plugin {
     Q_OBJECT
 
 public:
+    UpdaterPlugin();
     std::string name() const override { return "updater"; }
     std::optional<int> initialize(framework::Runtime& runtime) override;
-    bool invoke(framework::Runtime& runtime, const std::string& operation, const framework::Call& call) override;
 
 private:
     struct Pending {
@@ -30,8 +32,12 @@ private:
         std::string signature;
     };
 
-    void checkEndpoint(const framework::Call& call, std::size_t index, std::string lastError);
+    struct Download;
+
+    void checkEndpoint(const framework::Call& call, std::size_t index, std::string lastError, QDeadlineTimer deadline);
     void download(const framework::Call& call);
+    std::optional<std::string> downloadFailure(const Download& download, const QNetworkReply& reply,
+                                               const QUrl& url) const;
     bool transportAllowed(const QUrl& url) const;
 
     framework::UpdaterConfig m_config;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace korvex {
@@ -16,5 +17,10 @@ void prepareWebViewEnvironment();
 /// The engine-specific translation of the switches (exposed for tests): switches the engine has no flag for
 /// are dropped, because the host grants those permissions itself.
 std::string engineFlagsFor(const std::string& browserArguments, const std::string& inherited);
+
+/// The DevTools address a KORVEX_REMOTE_DEBUGGING setting opens, or nothing when it names anything but this machine's
+/// loopback: a bare port, "localhost:<port>" or "127.x.y.z:<port>". The port hands whoever reaches it the pages and
+/// the bridge, so it never listens where another machine could reach it.
+std::optional<std::string> loopbackDebuggingAddress(const std::string& setting);
 
 } // namespace korvex

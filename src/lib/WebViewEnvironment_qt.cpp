@@ -1,6 +1,9 @@
 #include "WebViewEnvironment.h"
 
+#include <arpa/inet.h>
+#include <cstdio>
 #include <cstdlib>
+#include <netinet/in.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -20,6 +23,21 @@ std::string engineFlagsFor(const std::string& browserArguments, const std::strin
     return out;
 }
 
+std::optional<std::string> loopbackDebuggingAddress(const std::string& setting) {
+    const auto colon = setting.rfind(':');
+    const std::string host = colon == std::string::npos ? "127.0.0.1" : setting.substr(0, colon);
+    const std::string port = colon == std::string::npos ? setting : setting.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoul(port) == 0 || std::stoul(port) > 65535)
+        return std::nullopt;
+    if (host == "localhost")
+        return "127.0.0.1:" + port;
+    in_addr address{};
+    if (::inet_pton(AF_INET, host.c_str(), &address) != 1 || (ntohl(address.s_addr) >> 24) != 127)
+        return std::nullopt;
+    return host + ":" + port;
+}
+
 void prepareWebViewEnvironment() {
     ::setenv(kBrowserArgumentsVariable, kBrowserArguments, 1);
 
@@ -28,10 +46,14 @@ void prepareWebViewEnvironment() {
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
 
     // Remote debugging opens a control port on the machine: only an explicit test setting turns it on.
-    if (const char* debug = std::getenv("KORVEX_REMOTE_DEBUGGING"); debug && *debug)
-        ::setenv("QTWEBENGINE_REMOTE_DEBUGGING", debug, 1);
-    else
-        ::unsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    ::unsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    if (const char* debug = std::getenv("KORVEX_REMOTE_DEBUGGING"); debug && *debug) {
+        if (const auto address = loopbackDebuggingAddress(debug))
+            ::setenv("QTWEBENGINE_REMOTE_DEBUGGING", address->c_str(), 1);
+        else
+            std::fprintf(stderr, "korvex: KORVEX_REMOTE_DEBUGGING=%s ignored: only a loopback address is opened\n",
+                         debug);
+    }
 
     // Chromium refuses to start its sandbox as root (CI containers); it runs unsandboxed there.
     if (::geteuid() == 0)

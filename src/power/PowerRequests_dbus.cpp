@@ -23,8 +23,8 @@ public:
             QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"),
                                  QStringLiteral("/org/freedesktop/ScreenSaver"),
                                  QStringLiteral("org.freedesktop.ScreenSaver"), QDBusConnection::sessionBus());
-            QDBusReply<uint> cookie = saver.call(QStringLiteral("Inhibit"), QString::fromLatin1(kWho),
-                                                 QString::fromLatin1(kWhy));
+            QDBusReply<uint> cookie =
+                saver.call(QStringLiteral("Inhibit"), QString::fromLatin1(kWho), QString::fromLatin1(kWhy));
             if (cookie.isValid())
                 m_screenSaverCookie = cookie.value();
         }
@@ -60,6 +60,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<PowerRequests> systemPowerRequests() { return std::make_unique<DbusPowerRequests>(); }
+std::unique_ptr<PowerRequests> systemPowerRequests() {
+    return std::make_unique<DbusPowerRequests>();
+}
 
 } // namespace korvex::power

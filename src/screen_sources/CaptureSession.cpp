@@ -1,6 +1,6 @@
 #include "screen_sources/CaptureSession.h"
 
-#include "screen_sources/Base64.h"
+#include "common/Base64.h"
 #include "screen_sources/CaptureControl.h"
 #include "screen_sources/FrameChannel.h"
 #include "screen_sources/JpegEncoder.h"

@@ -1,10 +1,10 @@
 #include "screen_sources/ScreenSourceService.h"
 
-#include "screen_sources/Base64.h"
+#include "common/Base64.h"
+#include "common/Utf8Text.h"
 #include "screen_sources/CaptureControl.h"
 #include "screen_sources/CaptureSession.h"
 #include "screen_sources/PngEncoder.h"
-#include "screen_sources/Utf8Text.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
-#include "lib/CommandBridge.h"
+#include "framework/CommandResult.h"
 #include "screen_sources/CaptureBackend.h"
 
 #include <chrono>
@@ -12,6 +12,9 @@
 #include <string>
 
 namespace korvex::screen_sources {
+
+using framework::Channel;
+using framework::CommandResult;
 
 /// Windows that cannot be picked from the list: smaller than this on either side.
 inline constexpr std::uint32_t kMinListedWindowSide = 80;

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "lib/CommandBridge.h"
+#include "framework/CommandResult.h"
 
 #include <cstdint>
 #include <string>
 
 // The host's screen-source commands over this platform's display: monitors and windows with their pictures, and
-// streaming one of them as JPEG frames. The back end is chosen at build time (CaptureBackend_<platform>.cpp); these
-// functions fit CommandServices' slots as they are.
+// streaming one of them as JPEG frames. The back end is chosen at build time (CaptureBackend_<platform>.cpp); the
+// host's command table calls these as its bodies.
 namespace korvex::screen_sources {
+
+using framework::Channel;
+using framework::CommandResult;
 
 CommandResult listScreenSources();
 CommandResult captureSourceThumbnail(const std::string& kind, std::uint64_t id);

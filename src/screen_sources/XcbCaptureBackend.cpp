@@ -1,6 +1,6 @@
 #include "screen_sources/XcbCaptureBackend.h"
 
-#include "screen_sources/Utf8Text.h"
+#include "common/Utf8Text.h"
 #include "screen_sources/XcbShmBuffers.h"
 
 #include <algorithm>

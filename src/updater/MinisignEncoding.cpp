@@ -38,16 +38,6 @@ std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text, boo
     return bytes;
 }
 
-std::string encodeBase64(std::span<const std::uint8_t> bytes) {
-    if (sodium_init() < 0) {
-        return {};
-    }
-    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-    text.resize(text.size() - 1); // the terminating NUL
-    return text;
-}
-
 std::vector<std::string_view> minisignLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;

@@ -17,18 +17,24 @@ TEST(OAuthText, PercentEncoding) {
 }
 
 TEST(OAuthText, AuthorizationUrl) {
-    EXPECT_EQ(authorizationUrl("1234567890123-abc.apps.googleusercontent.com", "http://127.0.0.1:54545/callback",
-                               "AbC123"),
-              "https://accounts.google.com/o/oauth2/v2/auth?client_id=1234567890123-abc.apps.googleusercontent.com"
-              "&redirect_uri=http%3A%2F%2F127.0.0.1%3A54545%2Fcallback&response_type=code"
-              "&scope=openid%20email%20profile&state=AbC123&access_type=online");
+    EXPECT_EQ(
+        authorizationUrl("1234567890123-abc.apps.googleusercontent.com", "http://127.0.0.1:54545/callback", "AbC123"),
+        "https://accounts.google.com/o/oauth2/v2/auth?client_id=1234567890123-abc.apps.googleusercontent.com"
+        "&redirect_uri=http%3A%2F%2F127.0.0.1%3A54545%2Fcallback&response_type=code"
+        "&scope=openid%20email%20profile&state=AbC123&access_type=online");
 }
 
 TEST(OAuthText, ValueDecoding) {
     const std::pair<std::string, std::string> cases[] = {
-        {"4%2F0Ab", "4/0Ab"},   {"4%2f0Ab", "4/0Ab"},       {"a+b", "a+b"},
-        {"100%", "100%"},       {"%zz1", "%zz1"},           {"%4", "%4"},
-        {"%C3%A9t%C3%A9", "été"}, {"%C3", ""} /* not UTF-8 */, {"", ""},
+        {"4%2F0Ab", "4/0Ab"},
+        {"4%2f0Ab", "4/0Ab"},
+        {"a+b", "a+b"},
+        {"100%", "100%"},
+        {"%zz1", "%zz1"},
+        {"%4", "%4"},
+        {"%C3%A9t%C3%A9", "été"},
+        {"%C3", ""} /* not UTF-8 */,
+        {"", ""},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(percentDecodeValue(in), out) << in;

@@ -69,7 +69,9 @@ struct Flow {
     }
 };
 
-std::string get(const std::string& target) { return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; }
+std::string get(const std::string& target) {
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
 
 } // namespace
 
@@ -134,8 +136,7 @@ TEST(SignInFlow, SetupFailures) {
     Flow second;
     second.platform.port = first.platform.port;
     const auto error = std::get<std::string>(second.run());
-    EXPECT_TRUE(error.starts_with("Could not bind 127.0.0.1:" + std::to_string(first.platform.port) + " — "))
-        << error;
+    EXPECT_TRUE(error.starts_with("Could not bind 127.0.0.1:" + std::to_string(first.platform.port) + " — ")) << error;
     EXPECT_EQ(std::get<std::string>(pending.get()), "Timed out waiting for Google sign-in");
 }
 
@@ -147,4 +148,25 @@ TEST(SignInFlow, TwoSignInsBackToBackBothBind) {
     auto again = flow.run();
     ASSERT_TRUE(std::holds_alternative<SignInResult>(again)) << std::get<std::string>(again);
     EXPECT_EQ(std::get<SignInResult>(again).code, "second");
+}
+
+// Cancelling is for good in a process, so it runs in a child of its own.
+TEST(SignInFlowDeathTest, QuittingEndsAWaitingSignInAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Flow flow;
+            flow.platform.deadline = 300s;
+            flow.browser = [](int port) {
+                // A browser that connected and says nothing, as the sign-in waits for the callback.
+                std::thread([port] { visit(port, "", 5000ms); }).detach();
+                std::this_thread::sleep_for(200ms);
+                cancelLoopbackSignIns();
+            };
+            const auto started = std::chrono::steady_clock::now();
+            const auto result = flow.run();
+            const bool prompt = std::chrono::steady_clock::now() - started < 2s;
+            std::exit(prompt && std::get<std::string>(result) == "Google sign-in was cancelled" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -35,8 +35,8 @@ TEST(KeepAwakeDbus, HoldAndReleaseReachTheScreenSaverInOrder) {
     ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
     FakeScreenSaver saver;
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver,
-                                   QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(
+        bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots));
 
     auto worker = KeepAwakeWorker::start(systemPowerRequests());
     ASSERT_TRUE(worker);

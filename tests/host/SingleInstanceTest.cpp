@@ -1,5 +1,5 @@
-#include "framework/Runtime.h"
 #include "framework/SingleInstance.h"
+#include "framework/Runtime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,7 +60,10 @@ TEST(SingleInstance, SecondStartHandsOverItsArgumentsAndExitsZero) {
 TEST(SingleInstance, StaleSocketFromAKilledProcessIsReclaimed) {
     QTemporaryDir dir;
     const QString server = dir.filePath("instance.sock");
-    { QFile stale(server); ASSERT_TRUE(stale.open(QIODevice::WriteOnly)); } // what kill -9 leaves behind
+    {
+        QFile stale(server);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    } // what kill -9 leaves behind
     Runtime runtime(Runtime::Options{});
     SingleInstancePlugin first(server, nullptr);
     EXPECT_FALSE(first.initialize(runtime).has_value());

@@ -1,7 +1,7 @@
 #include "screen_sources/CaptureSession.h"
 #include "FakeBackend.h"
 #include "RecordingChannel.h"
-#include "screen_sources/Base64.h"
+#include "common/Base64.h"
 #include "screen_sources/CaptureControl.h"
 #include "screen_sources/ScreenSourceService.h"
 

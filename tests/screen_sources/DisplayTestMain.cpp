@@ -1,7 +1,7 @@
 // The display tests' entry: one private Xvfb per test process (ctest runs each test in a process of its own), made
 // the default display so the host's own code paths, which connect to $DISPLAY, are the ones tested.
 
-#include "screen_sources/XvfbProcess.h"
+#include "support/XvfbProcess.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 class XvfbEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        auto server = korvex::screen_sources::XvfbProcess::start(1280, 720);
+        auto server = korvex::test::XvfbProcess::start(1280, 720);
         ASSERT_TRUE(server) << server.error();
         m_server = std::move(*server);
         ::setenv("DISPLAY", m_server->display().c_str(), 1);
@@ -19,7 +19,7 @@ public:
     void TearDown() override { m_server.reset(); }
 
 private:
-    std::unique_ptr<korvex::screen_sources::XvfbProcess> m_server;
+    std::unique_ptr<korvex::test::XvfbProcess> m_server;
 };
 
 } // namespace

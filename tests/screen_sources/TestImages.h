@@ -4,6 +4,7 @@
 // the reference libraries so that the encoders are checked from the outside.
 
 #include "screen_sources/Picture.h"
+#include "support/Base64Decode.h"
 
 #include <array>
 #include <csetjmp>
@@ -20,34 +21,7 @@
 
 namespace korvex::screen_sources::test {
 
-inline std::optional<std::vector<std::uint8_t>> decodeBase64(const std::string& text) {
-    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        std::uint32_t bits = 0;
-        int padding = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const char c = text[i + k];
-            if (c == '=' && i + 4 == text.size() && k >= 2) {
-                ++padding;
-                bits <<= 6;
-                continue;
-            }
-            const auto pos = alphabet.find(c);
-            if (pos == std::string::npos || padding)
-                return std::nullopt;
-            bits = (bits << 6) | std::uint32_t(pos);
-        }
-        out.push_back(std::uint8_t(bits >> 16));
-        if (padding < 2)
-            out.push_back(std::uint8_t(bits >> 8));
-        if (padding < 1)
-            out.push_back(std::uint8_t(bits));
-    }
-    return out;
-}
+using korvex::test::decodeBase64;
 
 struct Rgb {
     int r = 0, g = 0, b = 0;

@@ -56,7 +56,10 @@ TEST(AppFolder, CreatedOwnerOnlyAndFailureIsReported) {
 
     // A file where the folder should be: start-up goes on, the folder just is not there.
     const auto blocked = base / "blocked";
-    { FILE* f = fopen(blocked.c_str(), "w"); fclose(f); }
+    {
+        FILE* f = fopen(blocked.c_str(), "w");
+        fclose(f);
+    }
     EXPECT_FALSE(ensureAppFolder(blocked / "com.korvex.desktop"));
     EXPECT_FALSE(ensureAppFolder(blocked));
     fs::remove_all(base);

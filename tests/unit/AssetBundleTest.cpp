@@ -26,8 +26,8 @@ TEST(AssetBundle, FallbackOrderAndContent) {
     };
     const Case cases[] = {
         {"/assets/index-abc.js", "/assets/index-abc.js"}, // exact
-        {"/about", "/about.html"},                         // path + ".html"
-        {"/docs", "/docs/index.html"},                     // path + "/index.html"
+        {"/about", "/about.html"},                        // path + ".html"
+        {"/docs", "/docs/index.html"},                    // path + "/index.html"
         {"/docs/", "/docs/index.html"},
         {"/", "/index.html"},
         {"/room", "/index.html"}, // client-side routes load the app
@@ -72,12 +72,18 @@ TEST(AssetBundle, PackingRejectsDuplicatePaths) {
 
 TEST(AssetBundle, MimeTypes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/index.html", "text/html"},        {"/assets/x.js", "text/javascript"},
-        {"/assets/x.css", "text/css"},       {"/favicon.svg", "image/svg+xml"},
-        {"/favicon.ico", "image/x-icon"},    {"/img/a.PNG", "image/png"},
-        {"/img/simles/1/1.gif", "image/gif"}, {"/images/photo.jpg", "image/jpeg"},
-        {"/sounds/Mic.mp3", "audio/mpeg"},   {"/sounds/room_leave.wav", "audio/wav"},
-        {"/data.json", "application/json"},  {"/noext", "application/octet-stream"},
+        {"/index.html", "text/html"},
+        {"/assets/x.js", "text/javascript"},
+        {"/assets/x.css", "text/css"},
+        {"/favicon.svg", "image/svg+xml"},
+        {"/favicon.ico", "image/x-icon"},
+        {"/img/a.PNG", "image/png"},
+        {"/img/simles/1/1.gif", "image/gif"},
+        {"/images/photo.jpg", "image/jpeg"},
+        {"/sounds/Mic.mp3", "audio/mpeg"},
+        {"/sounds/room_leave.wav", "audio/wav"},
+        {"/data.json", "application/json"},
+        {"/noext", "application/octet-stream"},
         {"/dir.v2/file", "application/octet-stream"},
     };
     for (const auto& [path, mime] : cases)

@@ -1,8 +1,13 @@
 #include "lib/CommandBridge.h"
+#include "lib/HostCommands.h"
 
 #include <gtest/gtest.h>
 
 using namespace korvex;
+using framework::Call;
+using framework::Channel;
+using framework::CommandResult;
+using framework::Json;
 using framework::Resolver;
 
 namespace {
@@ -13,39 +18,79 @@ struct Outcome {
     Json value;
 };
 
-// Records what each service body was asked, so a test can prove a rejected call ran nothing.
+// The host's own table, its arguments and threads, with every body replaced by one that records what it was asked,
+// so a test can prove a rejected call ran nothing.
 struct FakeServices {
     std::vector<std::string> calls;
     std::function<void()> pendingTask;
 
-    CommandServices services() {
-        CommandServices s;
-        s.hardwareFingerprint = [this] { calls.push_back("fingerprint"); return std::string(64, 'a'); };
-        s.setKeepAwake = [this](bool on) { calls.push_back(on ? "awake:on" : "awake:off"); return true; };
-        s.listScreenSources = [this] { calls.push_back("list"); return CommandResult::success(Json::array()); };
-        s.captureSourceThumbnail = [this](const std::string& kind, std::uint64_t id) {
-            calls.push_back("thumb:" + kind + ":" + std::to_string(id));
-            return CommandResult::failure("Unknown source kind");
+    CommandRow::Body fakeFor(std::string_view command) {
+        const std::map<std::string_view, CommandRow::Body> bodies = {
+            {"get_hardware_fingerprint",
+             [this](const CommandArgs&) {
+                 calls.push_back("fingerprint");
+                 return CommandResult::success(std::string(64, 'a'));
+             }},
+            {"set_keep_awake",
+             [this](const CommandArgs& a) {
+                 calls.push_back(a.boolean("enabled") ? "awake:on" : "awake:off");
+                 return CommandResult::success(true);
+             }},
+            {"list_screen_sources",
+             [this](const CommandArgs&) {
+                 calls.push_back("list");
+                 return CommandResult::success(Json::array());
+             }},
+            {"capture_source_thumbnail",
+             [this](const CommandArgs& a) {
+                 calls.push_back("thumb:" + a.string("kind") + ":" + std::to_string(a.u64("id")));
+                 return CommandResult::failure("Unknown source kind");
+             }},
+            {"start_screen_capture",
+             [this](const CommandArgs& a) {
+                 calls.push_back("start:" + a.string("kind") + ":" + std::to_string(a.u64("id")) + ":" +
+                                 std::to_string(a.u32("fps")) + ":" + std::to_string(a.channel("onEvent").id()));
+                 return CommandResult::success(nullptr);
+             }},
+            {"stop_screen_capture",
+             [this](const CommandArgs&) {
+                 calls.push_back("stop");
+                 return CommandResult::success(nullptr);
+             }},
+            {"reset_stronghold_vault",
+             [this](const CommandArgs&) {
+                 calls.push_back("reset");
+                 return CommandResult::success(true);
+             }},
+            {"google_oauth_sign_in",
+             [this](const CommandArgs& a) {
+                 calls.push_back("google:" + a.string("clientId"));
+                 return CommandResult::success({{"code", "c"}, {"redirect_uri", "http://127.0.0.1:54545/callback"}});
+             }},
         };
-        s.startScreenCapture = [this](const std::string& kind, std::uint64_t id, std::uint32_t fps, Channel ch) {
-            calls.push_back("start:" + kind + ":" + std::to_string(id) + ":" + std::to_string(fps) + ":" +
-                            std::to_string(ch.id()));
-            return CommandResult::success(nullptr);
-        };
-        s.stopScreenCapture = [this] { calls.push_back("stop"); };
-        s.resetVault = [this] { calls.push_back("reset"); return true; };
-        s.googleSignIn = [this](const std::string& clientId) {
-            calls.push_back("google:" + clientId);
-            return CommandResult::success({{"code", "c"}, {"redirect_uri", "http://127.0.0.1:54545/callback"}});
-        };
-        return s;
+        return bodies.at(command);
+    }
+
+    std::vector<CommandRow> table() {
+        auto rows = hostCommands();
+        for (auto& row : rows)
+            row.body = fakeFor(row.name);
+        return rows;
     }
 };
+
+/// The host's table as a build without any of its services would have it.
+std::vector<CommandRow> tableWithoutBodies() {
+    auto rows = hostCommands();
+    for (auto& row : rows)
+        row.body = nullptr;
+    return rows;
+}
 
 struct Harness {
     FakeServices fakes;
     std::vector<std::function<void()>> workerTasks;
-    CommandBridge bridge{fakes.services(), [this](std::function<void()> task) { workerTasks.push_back(task); }};
+    CommandBridge bridge{fakes.table(), [this](std::function<void()> task) { workerTasks.push_back(task); }};
 
     std::pair<bool, std::shared_ptr<Outcome>> call(const std::string& name, Json args) {
         auto outcome = std::make_shared<Outcome>();
@@ -63,7 +108,9 @@ struct Harness {
     }
 };
 
-Json channelHandle(std::uint32_t id) { return {{Channel::handleKey, id}}; }
+Json channelHandle(std::uint32_t id) {
+    return {{Channel::handleKey, id}};
+}
 
 } // namespace
 
@@ -104,43 +151,54 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"set_keep_awake", Json::object(),
                 "invalid args `enabled` for command `set_keep_awake`: command set_keep_awake missing required key "
                 "enabled"},
-        ArgCase{"set_keep_awake", {{"enabled", "true"}},
+        ArgCase{"set_keep_awake",
+                {{"enabled", "true"}},
                 "invalid args `enabled` for command `set_keep_awake`: invalid type: string \"true\", expected a "
                 "boolean"},
-        ArgCase{"set_keep_awake", {{"enabled", 1}},
+        ArgCase{"set_keep_awake",
+                {{"enabled", 1}},
                 "invalid args `enabled` for command `set_keep_awake`: invalid type: integer `1`, expected a boolean"},
-        ArgCase{"capture_source_thumbnail", {{"id", 1}},
+        ArgCase{"capture_source_thumbnail",
+                {{"id", 1}},
                 "invalid args `kind` for command `capture_source_thumbnail`: command capture_source_thumbnail "
                 "missing required key kind"},
-        ArgCase{"capture_source_thumbnail", {{"kind", "screen"}, {"id", -1}},
+        ArgCase{"capture_source_thumbnail",
+                {{"kind", "screen"}, {"id", -1}},
                 "invalid args `id` for command `capture_source_thumbnail`: invalid value: integer `-1`, expected u64"},
-        ArgCase{"capture_source_thumbnail", {{"kind", "screen"}, {"id", 1.5}},
+        ArgCase{"capture_source_thumbnail",
+                {{"kind", "screen"}, {"id", 1.5}},
                 "invalid args `id` for command `capture_source_thumbnail`: invalid type: floating point `1.5`, "
                 "expected u64"},
-        ArgCase{"capture_source_thumbnail", {{"kind", 7}, {"id", 1}},
+        ArgCase{"capture_source_thumbnail",
+                {{"kind", 7}, {"id", 1}},
                 "invalid args `kind` for command `capture_source_thumbnail`: invalid type: integer `7`, expected a "
                 "string"},
-        ArgCase{"start_screen_capture", {{"kind", "screen"}, {"id", 1}, {"fps", -1}, {"onEvent", channelHandle(1)}},
+        ArgCase{"start_screen_capture",
+                {{"kind", "screen"}, {"id", 1}, {"fps", -1}, {"onEvent", channelHandle(1)}},
                 "invalid args `fps` for command `start_screen_capture`: invalid value: integer `-1`, expected u32"},
         ArgCase{"start_screen_capture",
                 {{"kind", "screen"}, {"id", 1}, {"fps", 4294967296ull}, {"onEvent", channelHandle(1)}},
                 "invalid args `fps` for command `start_screen_capture`: invalid value: integer `4294967296`, "
                 "expected u32"},
-        ArgCase{"start_screen_capture", {{"kind", "screen"}, {"id", 1}, {"fps", 15}, {"onEvent", "cb"}},
+        ArgCase{"start_screen_capture",
+                {{"kind", "screen"}, {"id", 1}, {"fps", 15}, {"onEvent", "cb"}},
                 "invalid args `onEvent` for command `start_screen_capture`: invalid type: string \"cb\", expected a "
                 "channel handle"},
-        ArgCase{"start_screen_capture", {{"kind", "screen"}, {"id", 1}, {"fps", 15}, {"onEvent", {{"id", 3}}}},
+        ArgCase{"start_screen_capture",
+                {{"kind", "screen"}, {"id", 1}, {"fps", 15}, {"onEvent", {{"id", 3}}}},
                 "invalid args `onEvent` for command `start_screen_capture`: invalid type: map, expected a channel "
                 "handle"},
         // Arguments are read in table order: the first bad one is reported.
-        ArgCase{"start_screen_capture", {{"id", -5}, {"fps", -1}},
+        ArgCase{"start_screen_capture",
+                {{"id", -5}, {"fps", -1}},
                 "invalid args `kind` for command `start_screen_capture`: command start_screen_capture missing "
                 "required key kind"}));
 
 TEST(CommandBridge, LargestU32IsAccepted) {
     Harness h;
-    auto [handled, outcome] = h.call(
-        "start_screen_capture", {{"kind", "window"}, {"id", 42}, {"fps", 4294967295ull}, {"onEvent", channelHandle(9)}});
+    auto [handled, outcome] =
+        h.call("start_screen_capture",
+               {{"kind", "window"}, {"id", 42}, {"fps", 4294967295ull}, {"onEvent", channelHandle(9)}});
     EXPECT_TRUE(handled);
     EXPECT_TRUE(outcome->ok);
     EXPECT_EQ(h.fakes.calls, std::vector<std::string>{"start:window:42:4294967295:9"});
@@ -198,7 +256,7 @@ TEST(CommandBridge, SignInRunsAsAWorkerTaskThatReadsItsOwnArguments) {
 }
 
 TEST(CommandBridge, AbsentServicesAnswerUnavailableAfterCheckingArguments) {
-    CommandBridge bridge(CommandServices{}, nullptr);
+    CommandBridge bridge(tableWithoutBodies(), nullptr);
     auto run = [&](const char* name, Json args) {
         auto outcome = std::make_shared<Outcome>();
         Call c;
@@ -227,4 +285,35 @@ TEST(CommandBridge, ResolverSettlesOnce) {
     r.resolve(2);
     EXPECT_EQ(deliveries, 1);
     EXPECT_TRUE(r.settled());
+}
+
+namespace {
+std::string nested(std::size_t levels, const std::string& inner = "1") {
+    return "{\"a\":" + std::string(levels - 1, '[') + inner + std::string(levels - 1, ']') + "}";
+}
+} // namespace
+
+TEST(CommandBridge, ArgumentsNestedTooDeeplyAreRefusedBeforeParsing) {
+    using framework::kMaxArgumentDepth;
+    using framework::parseCallArguments;
+    const std::string refusal = "invalid args for command `set_keep_awake`: nested deeper than 64 levels";
+    struct Case {
+        std::string text;
+        std::variant<Json, std::string> expected;
+    };
+    const Case cases[] = {
+        {"", Json::object()},
+        {nested(kMaxArgumentDepth), Json::parse(nested(kMaxArgumentDepth))},
+        {nested(kMaxArgumentDepth + 1), refusal},
+        {nested(100000), refusal},
+        // Brackets inside strings, escaped quotes included, are text, not nesting.
+        {"{\"s\":\"" + std::string(500, '[') + "\\\"" + std::string(500, '{') + "\"}",
+         Json{{"s", std::string(500, '[') + "\"" + std::string(500, '{')}}},
+        {"[1]", std::string("invalid args for command `set_keep_awake`: expected a JSON object")},
+        {"{\"a\":", std::string("invalid args for command `set_keep_awake`: expected a JSON object")},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseCallArguments(c.text, "set_keep_awake");
+        EXPECT_EQ(parsed, c.expected) << c.text.substr(0, 80);
+    }
 }

@@ -24,12 +24,14 @@ TEST(HardwareFingerprint, KnownVectors) {
         const char* expected;
     };
     const Case cases[] = {
-        {"0123456789abcdef0123456789abcdef", {kNic},
+        {"0123456789abcdef0123456789abcdef",
+         {kNic},
          "e9545518d73b3131749d5b8e8376ccb91996e55b7ef000a4eda5204d739c7657"},
         // The first adapter with a non-zero address counts; loopback's all-zero one is skipped.
         {std::nullopt, {kZero, kNic, kOther}, "1a124fa99a08430eec572cb46a19fda1996de16a62b0110cfaa11d8ddb9b7939"},
         {"", {kZero, kNic}, "1a124fa99a08430eec572cb46a19fda1996de16a62b0110cfaa11d8ddb9b7939"},
-        {"0123456789abcdef0123456789abcdef", {kZero},
+        {"0123456789abcdef0123456789abcdef",
+         {kZero},
          "ae892bc137de953fb61cfd7379eb2fe9a38b327cfe0df993edde5e8474be4671"},
         {std::nullopt, {}, ""},
         {std::nullopt, {kZero, kZero}, ""},

@@ -26,6 +26,36 @@ TEST(WebViewEnvironment, EngineFlagsDropSwitchesTheHostGrantsItself) {
     EXPECT_EQ(engineFlagsFor(kBrowserArguments, ""), "--autoplay-policy=no-user-gesture-required");
 }
 
+TEST(WebViewEnvironment, RemoteDebuggingListensOnLoopbackOnly) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"127.0.0.1:9222", "127.0.0.1:9222"},
+        {"127.8.9.10:1", "127.8.9.10:1"},
+        {"localhost:65535", "127.0.0.1:65535"},
+        {"9222", "127.0.0.1:9222"},
+        {"0.0.0.0:9222", std::nullopt},
+        {"192.168.1.5:9222", std::nullopt},
+        {"128.0.0.1:9222", std::nullopt},
+        {"example.com:9222", std::nullopt},
+        {"127.0.0.1.example.com:9222", std::nullopt},
+        {"[::]:9222", std::nullopt},
+        {"127.0.0.1:0", std::nullopt},
+        {"127.0.0.1:65536", std::nullopt},
+        {"127.0.0.1:92a2", std::nullopt},
+        {"127.0.0.1:", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [setting, expected] : cases)
+        EXPECT_EQ(loopbackDebuggingAddress(setting), expected) << setting;
+
+    ::setenv("KORVEX_REMOTE_DEBUGGING", "0.0.0.0:9222", 1);
+    prepareWebViewEnvironment();
+    EXPECT_EQ(std::getenv("QTWEBENGINE_REMOTE_DEBUGGING"), nullptr);
+    ::setenv("KORVEX_REMOTE_DEBUGGING", "127.0.0.1:9222", 1);
+    prepareWebViewEnvironment();
+    EXPECT_STREQ(std::getenv("QTWEBENGINE_REMOTE_DEBUGGING"), "127.0.0.1:9222");
+    ::unsetenv("KORVEX_REMOTE_DEBUGGING");
+}
+
 TEST(Manifest, LauncherWindowUpdaterAndCapability) {
     std::ifstream in(KORVEX_MANIFEST_PATH);
     std::stringstream ss;
@@ -61,7 +91,10 @@ TEST(Manifest, LauncherWindowUpdaterAndCapability) {
     EXPECT_TRUE(cap.grants("webview", "create_webview_window"));
     EXPECT_TRUE(cap.grants("process", "restart"));
     // Pages may not move, resize, hide or retitle windows, nor remove vault records.
-    for (const auto& [plugin, op] : {std::pair{"window", "set_size"}, {"window", "hide"}, {"window", "set_title"},
-                                     {"window", "unminimize"}, {"vault", "remove_store_record"}})
+    for (const auto& [plugin, op] : {std::pair{"window", "set_size"},
+                                     {"window", "hide"},
+                                     {"window", "set_title"},
+                                     {"window", "unminimize"},
+                                     {"vault", "remove_store_record"}})
         EXPECT_FALSE(cap.grants(plugin, op)) << plugin << "." << op;
 }

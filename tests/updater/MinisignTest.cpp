@@ -1,3 +1,4 @@
+#include "common/Base64.h"
 #include "updater/MinisignEncoding.h"
 #include "updater/MinisignVerifier.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "vault/Vault.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(vault.save());
     }
 
-    TempFolder m_temp;
+    korvex::test::TempFolder m_temp;
     std::filesystem::path m_app = m_temp.path() / "com.korvex.desktop";
     std::filesystem::path m_salt = m_app / kSaltFileName;
     std::filesystem::path m_snapshot = m_app / kSnapshotFileName;

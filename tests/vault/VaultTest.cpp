@@ -345,6 +345,7 @@ const DamageCase kDamageCases[] = {
     {"UnknownVersion", [](auto& b) { b.at(4) = 2; }, Code::UnsupportedVersion},
     {"OpsLimitChanged", [](auto& b) { b.at(5) += 1; }, Code::DecryptionFailed},
     {"ForgedHugeMemoryLimit", [](auto& b) { b.at(16) = 0x01; }, Code::BadFormat},
+    {"ForgedHugeOpsLimit", [](auto& b) { b.at(8) = 0x01; }, Code::BadFormat},
     {"NonceFlipped", [](auto& b) { flip(b, 20); }, Code::DecryptionFailed},
     {"CiphertextFlipped", [](auto& b) { flip(b, SnapshotEnvelope::kHeaderBytes + 3); }, Code::DecryptionFailed},
     {"TagFlipped", [](auto& b) { flip(b, -1); }, Code::DecryptionFailed},

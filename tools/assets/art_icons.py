@@ -186,6 +186,37 @@ def g_hand(c, w):
                 stroke_width=w * 0.5, stroke_linejoin="round")
 
 
+def g_unban(c, w):
+    return circle(12, 12, 8.2, fill="none", stroke=c, stroke_width=w * 1.1) + S("M8 12.4L10.9 15.2L16.2 9", c, w * 1.1)
+
+
+def g_clear_text(c, w):
+    return S("M3.6 5.6H20.4M3.6 10.4H20.4M3.6 15.2H11", c, w) + S("M14.6 14.2L20.2 19.8M20.2 14.2L14.6 19.8", c, w)
+
+
+def g_sort_mic(c, w):
+    return (group(g_mic_small(c, w), transform="translate(-3.4 0)") + S("M18.8 3.4V20.6", c, w * 0.85) +
+            S("M16.4 6L18.8 3.4L21.2 6M16.4 18L18.8 20.6L21.2 18", c, w * 0.85))
+
+
+def g_shield(c, w):
+    return path("M12 2.4L20 5.4V11.4Q20 18 12 21.6Q4 18 4 11.4V5.4Z", fill="none", stroke=c, stroke_width=w,
+                stroke_linejoin="round")
+
+
+def g_admin(c, w):
+    return g_shield(c, w) + circle(12, 10, 2.4, fill=c) + path("M8 16.6Q8.4 13.4 12 13.4T16 16.6Z", fill=c)
+
+
+def g_superadmin(c, w):
+    return g_shield(c, w) + poly(star_pts(12, 12.2, 5, 2.2), fill=c)
+
+
+def g_crown_heart(c, w):
+    return (group(g_crown(c, w), transform="translate(12 4) scale(0.62) translate(-12 -4)") +
+            path("M12 21L7.2 16.4Q5.4 14.4 7 12.8T10.6 12.8L12 14.2L13.4 12.8Q15 11.2 16.8 12.8T16.8 16.4Z", fill=c))
+
+
 GLYPHS = {
     "gear": g_gear, "person": g_person, "people": g_people, "doc": g_doc, "logclock": g_logclock, "flag": g_flag,
     "ban": g_ban, "banlist": g_banlist, "cam": g_cam, "envelope": g_envelope, "lock": g_lock, "mic": g_mic,
@@ -193,7 +224,8 @@ GLYPHS = {
     "volume": g_volume, "speaker": g_speaker, "broadcast": g_broadcast, "chat": g_chat, "clear_chat": g_clear_chat,
     "text": g_text, "dm": g_dm, "hammer": g_hammer, "rooms": g_rooms, "idcard": g_idcard, "chart": g_chart,
     "smile": g_smile, "gallery": g_gallery, "shield_check": g_shield_check, "star": g_star, "hand": g_hand,
-    "phone": g_phone,
+    "phone": g_phone, "unban": g_unban, "clear_text": g_clear_text, "sort_mic": g_sort_mic, "admin": g_admin,
+    "superadmin": g_superadmin, "crown_heart": g_crown_heart,
 }
 
 
@@ -209,6 +241,17 @@ PERMS = [
     ("accounts", "people", "#2a6df4"), ("logs", "doc", "#0ea5e9"), ("reports", "flag", "#f43f5e"),
     ("banlist", "banlist", "#b91c1c"), ("webcam", "cam", "#22a35a"), ("private", "envelope", "#ec4899"),
     ("stop_mic", "mic_off", "#dc2626"), ("take_mic", "take_mic", "#16a34a"), ("masters", "crown", "#d99a06"),
+]
+
+
+# The accounts table's badges, one per permission, 24 px, coloured by the badge's theme (red, amber, green, blue,
+# pink); kick, ban and mute are the badges above.
+ACCOUNT_PERMS = [
+    ("unban", "unban", "#16a34a"), ("clear_text", "clear_text", "#d97706"), ("sort_mic", "sort_mic", "#2563eb"),
+    ("public_message", "broadcast", "#2563eb"), ("log_history", "logclock", "#2563eb"),
+    ("admins_report", "chart", "#16a34a"), ("room_setting", "gear", "#2563eb"), ("members", "people", "#db2777"),
+    ("admin", "admin", "#2563eb"), ("superadmin", "superadmin", "#16a34a"), ("master", "crown", "#dc2626"),
+    ("masterGirl", "crown_heart", "#db2777"),
 ]
 
 

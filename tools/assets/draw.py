@@ -59,6 +59,8 @@ def build(work):
 
     for name, glyph, colour in art_icons.PERMS:
         o.png("web/public/img/perm/%s.png" % name, art_icons.perm_badge(glyph, colour))
+    for name, glyph, colour in art_icons.ACCOUNT_PERMS:
+        o.png("web/public/img/perm/%s.png" % name, art_icons.perm_badge(glyph, colour, 24))
     for name, glyph, colour in art_icons.ADMIN:
         o.png("web/public/img/admneu/%s.png" % name, art_icons.admin_tile(glyph, colour))
     for name, glyph, colour in art_icons.TOOLS:

@@ -1,12 +1,14 @@
 // Build tool: turns the built web application and the host manifest into sources the host embeds.
 // Writes <out>/bundle.bin (the compressed blob), <out>/bundle_index.inc (the sorted entry table) and
 // <out>/manifest.inc (the manifest text, with the build's service origin applied).
+#include "common/Base64.h"
 #include "framework/AssetBundle.h"
-#include "updater/MinisignEncoding.h"
+#include "framework/ContentPolicy.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -56,6 +58,7 @@ int main(int argc, char** argv) try {
     fs::path dist, manifestPath, outDir, pubkeyFile;
     std::string serviceOrigin;
     std::vector<std::string> endpoints;
+    std::map<std::string, std::uint64_t> limits;
     bool manifestOnly = false;
     for (int i = 1; i < argc; i += 2) {
         std::string key = argv[i];
@@ -78,12 +81,17 @@ int main(int argc, char** argv) try {
             pubkeyFile = argv[i + 1];
         else if (key == "--updater-endpoint")
             endpoints.push_back(argv[i + 1]);
+        else if (key.starts_with("--updater-limit-")) // test builds: small limits, reached in a test's time
+            limits[key.substr(std::string("--updater-limit-").size())] = std::stoull(argv[i + 1]);
     }
     if ((dist.empty() && !manifestOnly) || manifestPath.empty() || outDir.empty()) {
         std::cerr << "usage: korvex_pack --dist DIR --manifest FILE --out DIR [--service-origin URL]\n";
         return 2;
     }
     fs::create_directories(outDir);
+    auto manifest = nlohmann::json::parse(readFile(manifestPath));
+    if (!serviceOrigin.empty())
+        manifest["serviceOrigin"] = serviceOrigin;
     if (!manifestOnly) {
         if (!fs::exists(dist / "index.html")) {
             std::cerr << "korvex_pack: " << (dist / "index.html") << " is missing; build the web application first\n";
@@ -95,7 +103,17 @@ int main(int argc, char** argv) try {
             if (!item.is_regular_file())
                 continue;
             std::string rel = "/" + fs::relative(item.path(), dist).generic_string();
-            files.push_back({rel, readFile(item.path())});
+            std::string content = readFile(item.path());
+            // The page every window loads carries the policy for the service this build talks to; the web tooling's
+            // own development server never sees it.
+            if (rel == "/index.html") {
+                const auto policy = korvex::framework::contentSecurityPolicy(manifest.value("serviceOrigin", ""));
+                auto page = korvex::framework::withContentSecurityPolicy(content, policy);
+                if (!page)
+                    throw std::runtime_error(page.error());
+                content = std::move(*page);
+            }
+            files.push_back({rel, std::move(content)});
         }
         auto packed = korvex::framework::packAssets(std::move(files));
 
@@ -103,21 +121,20 @@ int main(int argc, char** argv) try {
 
         std::ostringstream index;
         for (const auto& e : packed.entries)
-            index << "{" << cString(e.path) << "sv, " << e.offset << "u, " << e.packedSize << "u, " << e.size << "u},\n";
+            index << "{" << cString(e.path) << "sv, " << e.offset << "u, " << e.packedSize << "u, " << e.size
+                  << "u},\n";
         writeIfChanged(outDir / "bundle_index.inc", index.str());
     }
 
-    auto manifest = nlohmann::json::parse(readFile(manifestPath));
-    if (!serviceOrigin.empty())
-        manifest["serviceOrigin"] = serviceOrigin;
     if (!pubkeyFile.empty()) {
         const std::string pub = readFile(pubkeyFile);
-        const std::string b64 = korvex::updater::encodeBase64(
-            {reinterpret_cast<const std::uint8_t*>(pub.data()), pub.size()});
+        const std::string b64 = korvex::encodeBase64({reinterpret_cast<const std::uint8_t*>(pub.data()), pub.size()});
         manifest["updater"]["pubkey"] = b64;
     }
     if (!endpoints.empty())
         manifest["updater"]["endpoints"] = endpoints;
+    for (const auto& [name, value] : limits)
+        manifest["updater"][name] = value;
     writeIfChanged(outDir / "manifest.inc", cString(manifest.dump()) + "\n");
 
     return 0;

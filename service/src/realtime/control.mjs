@@ -124,7 +124,7 @@ function send(res, status, body) {
 
 /**
  * The HTTP face of the control interface. `api` is what attachRealtime offers in process:
- * {recorder, push, disconnect, snapshot, reset}.
+ * {recorder, push, disconnect, snapshot, reset, configure}.
  */
 export function createControlHandler(api) {
   return async function handleControl(req, res, url) {
@@ -159,6 +159,9 @@ export function createControlHandler(api) {
           return send(res, 200, { ok: true, released: api.recorder.release(body) })
         case 'POST /disconnect':
           return send(res, 200, { ok: true, disconnected: api.disconnect(body) })
+        case 'PUT /options':
+          api.configure(body)
+          return send(res, 200, { ok: true })
         case 'POST /reset':
           api.reset()
           return send(res, 200, { ok: true })

@@ -1,7 +1,7 @@
 // The rooms as the realtime protocol sees them: who is in which room, the join checks and the join gate, the
 // snapshot a joining client gets, rejoining after a dropped connection, the microphone floor, public and
 // private messages, typing, likes, settings updates and the lobby's occupancy feed. Staff actions are
-// moderation.mjs's.
+// moderation.mjs's; account notices and the login history accounts.mjs's.
 //
 // Membership is kept in the stand-in's shared `db.presence` list too, so the REST side sees the same people
 // (live users, name checks, lobby counts); presence records without a socket (seeded ones) show as members
@@ -14,8 +14,10 @@ import { MicFloor } from './floor.mjs'
 import { applySection, SECTIONS, turnSeconds } from './settings.mjs'
 import { createVipHandlers } from './vip.mjs'
 import { createModeration } from './moderation.mjs'
+import { createAccountHandlers } from './accounts.mjs'
 import { createVoiceMedia } from '../media/index.mjs'
 import { createWebcams } from './webcams.mjs'
+import { createCalls } from './calls.mjs'
 
 const NO_MUTES = Object.freeze({ text: false, voice: false, private: false, webcam: false })
 const KNOWN_RANKS = Object.keys(RANK)
@@ -63,7 +65,7 @@ function messageBody(p) {
   return body
 }
 
-export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimit, now = Date.now }) {
+export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimit, callRingMs, now = Date.now }) {
   /** roomId → {id, floor, recent, likes: Map<messageId, Map<clientId, username>>} */
   const rooms = new Map()
   /** clientId → member; a client is in one room at a time. */
@@ -123,6 +125,13 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     emitToRoom: (roomId, event, payload) => nsp.to(roomKey(roomId)).emit(event, payload),
     forwarder: media.forwarder,
     now,
+  })
+  const calls = createCalls({
+    db,
+    memberOf,
+    memberById: (clientId) => members.get(clientId) ?? null,
+    forwarder: media.forwarder,
+    ringMs: callRingMs,
   })
 
   /** The member this socket speaks for, or null. */
@@ -285,10 +294,11 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     return null
   }
 
-  function removeMember(member, { announce = true } = {}) {
+  function removeMember(member, { announce = true, reason = 'left' } = {}) {
     if (member.graceTimer) clearTimeout(member.graceTimer)
     member.graceTimer = null
     if (members.get(member.clientId) === member) members.delete(member.clientId)
+    accounts.left(member)
     db().presence = presence().filter((p) => !(p.roomId === member.roomId && p.clientId === member.clientId))
     const key = roomKey(member.roomId)
     if (member.socket) {
@@ -298,6 +308,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     const rt = rooms.get(member.roomId)
     if (rt?.floor.remove(member.clientId)) broadcastFloor(rt)
     webcams.memberGone(member)
+    calls.memberGone(member, reason)
     media.forget(member.clientId)
     if (announce) {
       nsp.to(key).emit('room:user-left', { clientId: member.clientId })
@@ -343,6 +354,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
       },
     }
     members.set(clientId, member)
+    accounts.entered(member)
     presence().push({
       roomId: room.id,
       clientId,
@@ -477,7 +489,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
       nsp.to(roomKey(m.roomId)).emit('chat:typing-user', { clientId: m.clientId, typing: false })
     }
     m.graceTimer = setTimeout(() => {
-      if (members.get(m.clientId) === m && !m.socket) removeMember(m)
+      if (members.get(m.clientId) === m && !m.socket) removeMember(m, { reason: 'disconnected' })
     }, rejoinGraceMs)
     m.graceTimer.unref?.()
   }
@@ -582,6 +594,8 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
   function mePrefs(socket, p) {
     const m = memberOf(socket)
     if (!m || !isObject(p)) return
+    // Refusing calls is the member's own business: kept for call requests, never told to the room.
+    if (typeof p.rejectCalls === 'boolean') m.rejectCalls = p.rejectCalls
     const patch = {}
     if (typeof p.rejectPrivate === 'boolean') patch.rejectPrivate = p.rejectPrivate
     if (['available', 'busy', 'away', 'phone', 'eating', 'sleeping'].includes(p.status)) patch.status = p.status
@@ -656,9 +670,12 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     ...media.handlers,
     ...vip.handlers,
     ...webcams.handlers,
+    ...calls.handlers,
   }
   const moderation = createModeration({ nsp, store, members, memberOf, runtime, broadcastFloor, removedByStaff, roomKey, now })
   Object.assign(handlers, moderation.handlers)
+  const accounts = createAccountHandlers({ nsp, store, members, memberOf, roomKey, now })
+  Object.assign(handlers, accounts.handlers)
   for (const section of SECTIONS) {
     handlers[`room:${section}-update`] = (socket, p, ack) => updateSection(section, socket, p, ack)
   }
@@ -706,6 +723,7 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
       })),
       pendingJoinRequests: [...gate.values()].map((r) => ({ requestId: r.requestId, roomId: r.roomId, username: r.entrant.username })),
       mutes: moderation.state(),
+      calls: calls.state(),
     }
   }
 
@@ -716,13 +734,15 @@ export function createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimi
     const ids = new Set(members.keys())
     db().presence = presence().filter((p) => !ids.has(p.clientId))
     webcams.reset()
+    calls.reset()
     media.reset()
     moderation.reset()
+    accounts.reset()
     for (const rt of rooms.values()) rt.floor.clear()
     members.clear()
     rooms.clear()
     gate.clear()
   }
 
-  return { handlers, dropped, listenTo, state, reset }
+  return { handlers, dropped, listenTo, state, reset, configure: calls.configure }
 }

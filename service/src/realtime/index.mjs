@@ -8,6 +8,7 @@ import { Server } from 'socket.io'
 import { isAllowedOrigin } from '../http.mjs'
 import { CONTROL_PREFIX, createControlHandler, createRecorder } from './control.mjs'
 import { createHub } from './hub.mjs'
+import { CALL_RING_MS } from './calls.mjs'
 
 export const NAMESPACE = '/v1'
 /** The largest socket message the stand-in takes (a chat message carrying a voice note of two minutes). */
@@ -29,8 +30,9 @@ const text = (value, max) => (typeof value === 'string' && value !== '' && value
  * Options: `events` (the REST side's EventEmitter: kicks, bans, broadcasts, settings and cleared histories
  * reach the rooms), `allowedOrigins` (extra origins besides korvex://app and loopback ones),
  * `rejoinGraceMs` (how long a dropped client keeps its place, default 120 s), `gateTimeoutMs` (how long a
- * gated join waits for staff, default 60 s), `recentMessages` (lines in a snapshot, default 50), `control`
- * (mount the control interface, default true).
+ * gated join waits for staff, default 60 s), `recentMessages` (lines in a snapshot, default 50), `callRingMs`
+ * (how long a private call rings before it ends unanswered, default 30 s), `control` (mount the control
+ * interface, default true).
  */
 export function attachRealtime(httpServer, store, options = {}) {
   const {
@@ -39,6 +41,7 @@ export function attachRealtime(httpServer, store, options = {}) {
     rejoinGraceMs = 120_000,
     gateTimeoutMs = 60_000,
     recentMessages = 50,
+    callRingMs = CALL_RING_MS,
     control = true,
   } = options
   const recorder = createRecorder()
@@ -51,6 +54,7 @@ export function attachRealtime(httpServer, store, options = {}) {
       disconnect: (body) => api.disconnect(body),
       snapshot: () => api.snapshot(),
       reset: () => api.reset(),
+      configure: (body) => api.configure(body),
     })
     const earlier = httpServer.listeners('request').slice()
     httpServer.removeAllListeners('request')
@@ -81,7 +85,7 @@ export function attachRealtime(httpServer, store, options = {}) {
     },
   })
   const nsp = io.of(NAMESPACE)
-  const hub = createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimit: recentMessages })
+  const hub = createHub({ nsp, store, rejoinGraceMs, gateTimeoutMs, recentLimit: recentMessages, callRingMs })
   const stopListening = hub.listenTo(events)
 
   // The handshake identity: a client id is required; the fingerprint and the room token are kept as given
@@ -165,6 +169,10 @@ export function attachRealtime(httpServer, store, options = {}) {
         })),
         refusingConnections: recorder.refusing(),
       }
+    },
+    /** Changes options of a running service: `callRingMs` for the calls placed after it. */
+    configure({ callRingMs } = {}) {
+      hub.configure({ callRingMs })
     },
     /** Closes every connection and forgets rooms, members, scripts and what was received. */
     reset() {

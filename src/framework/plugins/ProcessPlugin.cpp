@@ -29,23 +29,24 @@ bool ProcessPlugin::relaunch(Runtime& runtime) {
     return true;
 }
 
-bool ProcessPlugin::invoke(Runtime& runtime, const std::string& op, const Call& call) {
-    if (op == "exit") {
-        int code = 0;
-        if (call.args.contains("code") && call.args.at("code").is_number_integer())
-            code = call.args.at("code").get<int>();
-        call.resolver.resolve(nullptr);
-        runtime.exit(code);
-        return true;
-    }
-    if (op == "restart") {
-        if (relaunch(runtime))
-            call.resolver.resolve(nullptr);
-        else
-            call.resolver.reject("failed to start the program again");
-        return true;
-    }
-    return false;
+ProcessPlugin::ProcessPlugin() {
+    setOperations({
+        {"exit",
+         [](Runtime& runtime, const Call& call) {
+             int code = 0;
+             if (call.args.contains("code") && call.args.at("code").is_number_integer())
+                 code = call.args.at("code").get<int>();
+             call.resolver.resolve(nullptr);
+             runtime.exit(code);
+         }},
+        {"restart",
+         [](Runtime& runtime, const Call& call) {
+             if (relaunch(runtime))
+                 call.resolver.resolve(nullptr);
+             else
+                 call.resolver.reject("failed to start the program again");
+         }},
+    });
 }
 
 } // namespace korvex::framework

@@ -10,9 +10,9 @@ namespace korvex::framework {
 /// Lets the web application end the program with a code, or start it anew (after an update).
 class ProcessPlugin : public Plugin {
 public:
+    ProcessPlugin();
     std::string name() const override { return "process"; }
     std::optional<int> initialize(Runtime& runtime) override;
-    bool invoke(Runtime& runtime, const std::string& operation, const Call& call) override;
 
     /// Starts the program again and ends this process; false when the new process could not start.
     static bool relaunch(Runtime& runtime);

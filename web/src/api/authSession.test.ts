@@ -114,7 +114,7 @@ describe('an ended customer session', () => {
     {
       name: 'suspended with a reason',
       body: { code: 'ACCOUNT_SUSPENDED', reason: '  Spam reports  ' },
-      notice: ['Account suspended', 'You have been signed out. Please contact support.\nSpam reports'],
+      notice: ['Account suspended', 'You have been signed out. Please contact support.\n\u2068Spam reports\u2069'],
     },
     {
       name: 'suspended without a reason',
@@ -158,7 +158,7 @@ describe('an ended customer session', () => {
       i18n.global.locale.value = 'en'
     }
     expect(warning.mock.calls).toEqual([
-      ['تم إيقاف الحساب', 'تم تسجيل خروجك. يرجى التواصل مع الدعم.\nSpam'],
+      ['تم إيقاف الحساب', 'تم تسجيل خروجك. يرجى التواصل مع الدعم.\n\u2068Spam\u2069'],
       ['انتهت الجلسة', 'تم تسجيل خروجك. حسابك لم يعد متاحاً.'],
     ])
   })

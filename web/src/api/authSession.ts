@@ -4,6 +4,7 @@
 import { AxiosHeaders, type AxiosError, type AxiosResponse, type InternalAxiosRequestConfig } from 'axios'
 import { api, REST_BASE } from './client'
 import { invalidateApiCache } from './cache'
+import { isolate } from '@/shell/bidi'
 import { notify } from '@/shell/useNotifications'
 import { i18n } from '@/shell/locale'
 
@@ -170,7 +171,7 @@ function showAccountNotice(body: AccountErrorBody | undefined): void {
       const text = translate('chat.support.login.accountSuspendedBody', 'You have been signed out. Please contact support.')
       notify.warning(
         translate('chat.support.login.accountSuspendedTitle', 'Account suspended'),
-        reason ? `${text}\n${reason}` : text,
+        reason ? `${text}\n${isolate(reason)}` : text,
       )
     } else if (body?.code === 'ACCOUNT_DELETED') {
       notify.warning(

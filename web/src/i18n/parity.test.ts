@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { catalogues, type MessageTree } from './index'
+import { flatTexts } from './flatTexts'
+import { catalogues } from './index'
 
 /**
  * Keys present in one language only, on purpose, each with the reason. Launcher lookups that name keys no
@@ -7,20 +8,10 @@ import { catalogues, type MessageTree } from './index'
  */
 const ONLY_IN: Record<'ar' | 'en', string[]> = { ar: [], en: [] }
 
-function flatten(tree: MessageTree, prefix = ''): Map<string, string> {
-  const out = new Map<string, string>()
-  for (const [key, value] of Object.entries(tree)) {
-    const path = prefix ? `${prefix}.${key}` : key
-    if (typeof value === 'string') out.set(path, value)
-    else for (const [k, v] of flatten(value, path)) out.set(k, v)
-  }
-  return out
-}
-
 const placeholders = (text: string) => [...new Set([...text.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]))].sort()
 
-const ar = flatten(catalogues.ar)
-const en = flatten(catalogues.en)
+const ar = flatTexts(catalogues.ar)
+const en = flatTexts(catalogues.en)
 
 describe('Arabic and English catalogues', () => {
   it('have the same keys', () => {

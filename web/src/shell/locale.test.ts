@@ -9,8 +9,8 @@ const messages = {
     literal: 'Mail help@korvex.example — 100% {not a placeholder} {unknown}',
   },
   ar: {
-    chat: { room: { userInfo: { seconds: '{n} ثانية' } } },
-    greet: 'مرحباً {user}، لديك {amount} نقطة',
+    chat: { room: { userInfo: { seconds: '{n} ث' } } },
+    greet: 'مرحباً {user}، نقاطك: {amount}',
   },
 }
 
@@ -26,16 +26,16 @@ describe('catalogue lookup', () => {
     ['en', 2, '2 seconds'],
     ['en', -1, '-1 seconds'],
     ['en', 1.5, '1.5 seconds'],
-    ['ar', 0, '0 ثانية'],
-    ['ar', 1, '1 ثانية'],
-    ['ar', 2, '2 ثانية'],
-    ['ar', 11, '11 ثانية'],
+    ['ar', 0, '0 ث'],
+    ['ar', 1, '1 ث'],
+    ['ar', 2, '2 ث'],
+    ['ar', 11, '11 ث'],
   ] as const)('%s with count %s: %s', (locale, count, expected) => {
     expect(lookup(locale, 'chat.room.userInfo.seconds', count)).toBe(expected)
   })
 
   it.each([
-    ['the current locale', 'ar', ['greet', { user: 'سارا', amount: 5 }], 'مرحباً سارا، لديك 5 نقطة'],
+    ['the current locale', 'ar', ['greet', { user: 'سارا', amount: 5 }], 'مرحباً سارا، نقاطك: 5'],
     ['English when the locale has no text', 'ar', ['onlyEnglish'], 'English only'],
     ['English even over a caller fallback', 'ar', ['onlyEnglish', 'fallback'], 'English only'],
     ['the caller fallback when neither has one', 'ar', ['nowhere.key', { n: 3 }, 'Wait {n} s'], 'Wait 3 s'],

@@ -71,7 +71,7 @@ describe('listing room windows', () => {
 })
 
 describe('opening a room window', () => {
-  it('creates the labelled, titled, maximised frameless window at the payload address', async () => {
+  it('creates the labelled, titled (the name isolated), maximised frameless window at the payload address', async () => {
     const { created } = hostWithWindows()
     vi.spyOn(Date, 'now').mockReturnValue(1700000000123)
     vi.spyOn(Math, 'random').mockReturnValue(0.9999)
@@ -81,7 +81,7 @@ describe('opening a room window', () => {
     expect(created()[0].args).toEqual({
       label: 'room-42-1700000000123-999',
       url: `/room?p=${encodeURIComponent(encodeJoinPayload(p))}`,
-      title: 'Korvex — سارا',
+      title: 'Korvex — \u2068سارا\u2069',
       width: 1280,
       height: 800,
       minWidth: 1024,

@@ -1,6 +1,7 @@
 // Each room the user enters opens in a window of its own. The limits (two room windows, one per room) are
 // checked here against the windows the host reports, and this window remembers the room it knows of, so
 // the launcher can tell the user which room is already open.
+import { isolate } from './bidi'
 import { allWindows, createWebviewWindow, isDesktopHost, type HostWindow } from './host'
 import { roomWindowUrl, type JoinPayload } from './joinPayload'
 
@@ -84,7 +85,8 @@ async function openNow(payload: JoinPayload): Promise<HostWindow | undefined> {
   try {
     win = await createWebviewWindow(label, {
       url: roomWindowUrl(payload),
-      title: username ? `Korvex — ${username}` : 'Korvex — Room',
+      // The name is isolated: an Arabic name must not pull the product name and dash to its side.
+      title: username ? `Korvex — ${isolate(username)}` : 'Korvex — Room',
       width: 1280,
       height: 800,
       minWidth: 1024,

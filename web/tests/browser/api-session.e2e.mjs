@@ -59,7 +59,7 @@ describe('customer session', () => {
     assert.equal((await alert.locator('.kx-dialog__heading').textContent()).trim(), 'Account suspended')
     assert.equal(
       await alert.locator('.kx-dialog__message').innerText(),
-      'You have been signed out. Please contact support.\nChargeback dispute',
+      'You have been signed out. Please contact support.\n\u2068Chargeback dispute\u2069',
     )
   })
 

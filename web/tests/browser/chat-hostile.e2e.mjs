@@ -84,7 +84,7 @@ describe('a hostile corpus', () => {
 
     const page = first.page
     await page.waitForSelector('.chat-dm-rejected')
-    assert.equal(await page.locator('.chat-dm-rejected').textContent(), `${ATTACKER} does not accept private messages.`)
+    assert.equal(await page.locator('.chat-dm-rejected').textContent(), `\u2068${ATTACKER}\u2069 does not accept private messages.`)
     await page.locator('.chat-modal__ok').click()
     await page.waitForFunction(() => document.querySelector('.welcome-message'))
     assert.equal((await page.locator('.welcome-message').textContent()).trim(), `${TEXTS[0]} ${NAMES[0]}`)

@@ -89,7 +89,7 @@ describe('the customer account in a plain browser', () => {
     await page.click('.cs-area__tab[data-tab="change-password"]')
     assert.deepEqual(await takeNotice(page), [
       'Account suspended',
-      'You have been signed out. Please contact support.\nChargeback <b>x</b>',
+      'You have been signed out. Please contact support.\n\u2068Chargeback <b>x</b>\u2069',
     ])
     await page.waitForSelector('.cs-login__card')
     assert.equal(await page.evaluate(() => localStorage.getItem('customerServiceLoggedIn')), null)

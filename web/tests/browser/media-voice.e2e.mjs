@@ -4,6 +4,7 @@
 import { after, afterEach, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { startMediaPage } from './fixtures/mediaPage.mjs'
+import { until } from './pageWaits.mjs'
 
 const WAIT = { timeout: 30_000, polling: 250 }
 /** About one second of 20-ms Opus packets. */
@@ -34,20 +35,6 @@ async function member(name) {
 
 const state = (page) => page.evaluate(() => window.__media.state())
 const toggleMic = async (page) => assert.equal((await page.evaluate(() => window.__media.toggleMic())).ok, true)
-
-/**
- * Polls `read` until `done` holds for what it read, and returns that. (Playwright's waitForFunction counts a
- * returned promise as a truthy answer, so statistics, which the page can only read asynchronously, are polled here.)
- */
-async function until(read, done, what) {
-  const deadline = Date.now() + WAIT.timeout
-  for (;;) {
-    const value = await read()
-    if (done(value)) return value
-    if (Date.now() > deadline) throw new Error(`${what} never happened; last seen: ${JSON.stringify(value)}`)
-    await new Promise((resolve) => setTimeout(resolve, WAIT.polling))
-  }
-}
 
 /** Waits until the page has `count` live receivers that each got at least `packets` packets; returns them. */
 function waitForReceivers(page, count, packets = HEARD) {

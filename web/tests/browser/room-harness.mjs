@@ -55,6 +55,16 @@ export async function startRoomEnvironment({ chromiumArgs } = {}) {
   const sessionWrites = (page, key) =>
     page.evaluate((k) => window.__sessionWrites.filter(([name]) => name === k).map(([, value]) => value), key)
 
+  /** A room token for a seeded identity ({roomId, type, accountId?, rootId?}), from the stand-in's control interface. */
+  async function roomToken(identity) {
+    const response = await fetch(`${service.url}/__control/tokens`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json', 'x-korvex-control': '1' },
+      body: JSON.stringify({ kind: 'room', ...identity }),
+    })
+    return (await response.json()).token
+  }
+
   /** Events the stand-in received from one client (optionally of one name). */
   const received = (clientId, event = null) => realtime.recorder.list({ clientId, event })
 
@@ -64,6 +74,7 @@ export async function startRoomEnvironment({ chromiumArgs } = {}) {
     origin,
     browser,
     openRoom,
+    roomToken,
     received,
     sessionWrites,
     /** Names of the members in a page's list, top to bottom. */

@@ -64,9 +64,9 @@ describe('moderation in a room of three', () => {
     await owner.page.waitForFunction(() => [...document.querySelectorAll('.user-item__name')].some((n) => n.textContent === 'Rami'))
     await admin.page.waitForFunction(() => [...document.querySelectorAll('.user-item__name')].some((n) => n.textContent === 'Rami'))
 
-    // A plain member has no staff tools; staff do.
+    // A plain member has no staff tools; staff do, the call among them.
     assert.equal(await member.page.locator('.staff-tools').count(), 0)
-    assert.equal(await admin.page.locator('.staff-tool').count(), 6)
+    assert.equal(await admin.page.locator('.staff-tool').count(), 7)
 
     // The admin mutes the member's text for the dialog's first duration.
     const items = await openSubmenu(admin.page, 'Rami')
@@ -78,7 +78,8 @@ describe('moderation in a room of three', () => {
     const field = member.page.locator('.chat-composer__input')
     await member.page.waitForFunction(() => document.querySelector('.chat-composer__input')?.disabled)
     assert.equal(await field.getAttribute('placeholder'), 'You are muted from the chat')
-    assert.ok(await row(owner.page, 'Rami').locator('.user-item__slot--text').count())
+    // The member list takes its newest rows once per frame: wait for the muted mark rather than read it at once.
+    await row(owner.page, 'Rami').locator('.user-item__slot--text').first().waitFor()
 
     // Nothing is offered against the owner: no removal in the submenu, and the tools say the rank is too low.
     assert.deepEqual(await submenuItems(admin.page, 'Abu Fares'), ['clearTextChat', 'sendVote', 'getUserInfo', 'broadcastMessage'])

@@ -8,6 +8,7 @@ import assert from 'node:assert/strict'
 import { guest, startRoomEnvironment } from './room-harness.mjs'
 import { MEDIA_CHROMIUM_ARGS } from './fixtures/mediaPage.mjs'
 import { installFakeHostBridge } from './fakeHost.mjs'
+import { takeNotice } from './pageWaits.mjs'
 
 const ROOM = 10
 const WAIT = { timeout: 30_000, polling: 200 }
@@ -52,15 +53,6 @@ async function untilVideoPlays(page, more = 10) {
     first + more,
     WAIT,
   )
-}
-
-/** The notice on screen (title and text), dismissed. */
-async function takeNotice(page) {
-  const dialog = page.locator('.kx-dialog--alert')
-  await dialog.waitFor()
-  const notice = [await dialog.locator('.kx-dialog__heading').textContent(), await dialog.locator('.kx-dialog__message').textContent()]
-  await dialog.locator('.kx-button').click()
-  return notice
 }
 
 const openCameraPanel = async (page) => {

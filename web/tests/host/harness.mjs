@@ -5,6 +5,7 @@ import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
+import { after, before } from 'node:test'
 import { chromium } from 'playwright-core'
 
 const repoRoot = resolve(fileURLToPath(new URL('../../..', import.meta.url)))
@@ -117,8 +118,8 @@ export async function launchHost({ display, home, env = {}, binary = hostBinary 
     },
     { timeout: 20000, what: 'remote debugging port' },
   )
-  const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true })
-  const context = browser.contexts()[0]
+  let browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true })
+  let context = browser.contexts()[0]
 
   async function pageFor(label) {
     return waitFor(
@@ -141,13 +142,23 @@ export async function launchHost({ display, home, env = {}, binary = hostBinary 
     )
   }
 
-  return {
+  const host = {
     child,
     port,
     browser,
     context,
     log: () => log,
     pageFor,
+    /**
+     * A new DevTools connection: Playwright gives up on a page whose renderer crashed, while the host reloads it
+     * in the same window.
+     */
+    async reconnect() {
+      await browser.close().catch(() => {})
+      browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true })
+      context = browser.contexts()[0]
+      Object.assign(host, { browser, context })
+    },
     /** Ends the host the way the session manager would, so web storage is written out. */
     async stop() {
       await browser.close().catch(() => {})
@@ -157,6 +168,7 @@ export async function launchHost({ display, home, env = {}, binary = hostBinary 
       return code
     },
   }
+  return host
 }
 
 /** Evaluates in the page without counting as a user gesture (Playwright's own evaluate does). */
@@ -218,7 +230,7 @@ export async function relaunchedHostPid(home) {
   const first = await waitFor(async () => {
     const pids = await runningHostPidsFor(home)
     return pids.length ? pids : null
-  }, { what: 'the relaunched host' })
+  }, { timeout: 30000, what: 'the relaunched host' }) // a loaded machine may take a while to start it
   await sleep(1500) // a second instance, had one started, would have shown up by now
   const now = await runningHostPidsFor(home)
   if (now.length !== 1 || now[0] !== first[0] || first.length !== 1)
@@ -259,3 +271,23 @@ export const fill = (page, selector, value) =>
   )
 
 export const present = (page, selector) => page.evaluate((s) => !!document.querySelector(s), selector)
+
+/**
+ * One host for the tests of a file: a private display and home, the host started before them and ended after.
+ * The returned object carries `display`, `home`, `host` and `main` (the launcher's page) once they exist.
+ */
+export function hostForFile() {
+  const shared = {}
+  before(async () => {
+    shared.display = await startDisplay()
+    shared.home = makeHome()
+    shared.host = await launchHost({ display: shared.display.display, home: shared.home })
+    shared.main = await shared.host.pageFor('main')
+  })
+  after(async () => {
+    await shared.host?.stop()
+    await shared.display?.stop()
+    shared.home?.remove()
+  })
+  return shared
+}

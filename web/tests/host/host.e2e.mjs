@@ -1,6 +1,7 @@
 // End to end in the real host: windows, the bridge's boundaries, closing, media and single instance.
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
+import { spawnSync } from 'node:child_process'
 import { createServer } from 'node:http'
 import {
   evaluateWithoutGesture,
@@ -29,6 +30,7 @@ const call = (page, command, args = {}) =>
 
 describe('desktop host', () => {
   let display, home, host, main, foreign, foreignOrigin
+  let foreignRequests = 0
 
   before(async () => {
     display = await startDisplay({ windowManager: true })
@@ -36,6 +38,7 @@ describe('desktop host', () => {
     host = await launchHost({ display: display.display, home })
     main = await host.pageFor('main')
     foreign = createServer((req, res) => {
+      foreignRequests++
       res.setHeader('content-type', 'text/html')
       res.end('<!doctype html><title>elsewhere</title><p>elsewhere</p>')
     })
@@ -56,6 +59,7 @@ describe('desktop host', () => {
     assert.deepEqual(await call(main, 'plugin:window|is_decorated'), { ok: true, value: false })
     assert.equal(await main.evaluate(() => document.title), 'korvex-app')
     assert.match(xprop(display.display, 'Korvex', 'WM_NORMAL_HINTS'), /minimum size: 1024 by 700/)
+    assert.match(xprop(display.display, 'Korvex', '_NET_WM_ICON'), /Icon \(32 x 32\)/)
     const info = xwininfo(display.display, 'Korvex')
     const x = Number(/Absolute upper-left X:\s+(-?\d+)/.exec(info)[1])
     const y = Number(/Absolute upper-left Y:\s+(-?\d+)/.exec(info)[1])
@@ -114,6 +118,14 @@ describe('desktop host', () => {
     const listed = await call(main, 'plugin:window|get_all_windows')
     assert.deepEqual(listed.value, ['main', label])
     assert.deepEqual(await call(room, 'plugin:window|is_maximized'), { ok: true, value: true })
+    // Every window the window manager lists, the room window among them, carries the product icon.
+    const clients = spawnSync('xprop', ['-display', display.display, '-root', '_NET_CLIENT_LIST'], { encoding: 'utf8' })
+    const ids = clients.stdout.match(/0x[0-9a-f]+/g)
+    assert.equal(ids.length, 2)
+    for (const id of ids) {
+      const icon = spawnSync('xprop', ['-display', display.display, '-id', id, '_NET_WM_ICON'], { encoding: 'utf8' })
+      assert.match(icon.stdout, /Icon \(32 x 32\)/, id)
+    }
 
     // The same label twice is refused.
     const again = await call(main, 'plugin:webview|create_webview_window', { label, url: '/room' })
@@ -142,6 +154,18 @@ describe('desktop host', () => {
     assert.deepEqual((await call(main, 'plugin:window|get_all_windows')).value, ['main'])
   })
 
+  test('window sizes a page sends are checked before they reach the window system', async () => {
+    const open = (size) => call(main, 'plugin:webview|create_webview_window', { label: 'room-9-1-1', url: '/', ...size })
+    for (const [size, error] of [
+      [{ width: 1e300 }, 'invalid args `width` for command `plugin:webview|create_webview_window`: invalid value: floating point `1e+300`, expected a size from 1 to 16384'],
+      [{ height: -5 }, 'invalid args `height` for command `plugin:webview|create_webview_window`: invalid value: integer `-5`, expected a size from 1 to 16384'],
+      [{ minWidth: 2147483648 }, 'invalid args `minWidth` for command `plugin:webview|create_webview_window`: invalid value: integer `2147483648`, expected a size from 0 to 16384'],
+      [{ width: 0 }, 'invalid args `width` for command `plugin:webview|create_webview_window`: invalid value: integer `0`, expected a size from 1 to 16384'],
+    ])
+      assert.deepEqual(await open(size), { ok: false, error })
+    assert.deepEqual((await call(main, 'plugin:window|get_all_windows')).value, ['main'])
+  })
+
   test('a window labelled otherwise gets no service from the bridge', async () => {
     assert.equal((await call(main, 'plugin:webview|create_webview_window', { label: 'room2', url: '/' })).ok, true)
     const stranger = await host.pageFor('room2')
@@ -161,15 +185,30 @@ describe('desktop host', () => {
   })
 
   test('pages of another origin get no bridge, no navigation and no media', async () => {
+    // A frame is never loaded from another origin: the request does not even leave.
+    foreignRequests = 0
     await main.evaluate((url) => {
       const frame = document.createElement('iframe')
       frame.id = 'foreign'
       frame.src = url
+      document.body.appendChild(frame)
+    }, `${foreignOrigin}/`)
+    await sleep(800)
+    assert.equal(foreignRequests, 0)
+    assert.equal(main.frames().some((f) => f.url().startsWith(foreignOrigin)), false)
+    await main.evaluate(() => document.getElementById('foreign').remove())
+
+    // A frame of an origin of its own (a sandboxed inline document) can reach neither the bridge nor our page.
+    await main.evaluate(() => {
+      const frame = document.createElement('iframe')
+      frame.id = 'opaque'
+      frame.sandbox = 'allow-scripts'
       frame.allow = 'camera; microphone'
+      frame.srcdoc = '<p>elsewhere</p>'
       document.body.appendChild(frame)
       return new Promise((r) => (frame.onload = r))
-    }, `${foreignOrigin}/`)
-    const frame = await waitFor(() => main.frames().find((f) => f.url().startsWith(foreignOrigin)))
+    })
+    const frame = await waitFor(() => main.frames().find((f) => f !== main.mainFrame()))
     assert.deepEqual(
       await frame.evaluate(async () => {
         let media
@@ -179,11 +218,18 @@ describe('desktop host', () => {
         } catch (e) {
           media = e.name
         }
-        return { bridge: typeof window.__KORVEX__, transport: typeof window.qt, media }
+        let parentBridge
+        try {
+          parentBridge = typeof window.parent.__KORVEX__
+        } catch (e) {
+          parentBridge = e.name
+        }
+        return { bridge: typeof window.__KORVEX__, transport: typeof window.qt, media, parentBridge }
       }),
-      { bridge: 'undefined', transport: 'undefined', media: 'NotAllowedError' },
+      // Media is refused before it could even be asked for: an origin of its own is no secure one.
+      { bridge: 'undefined', transport: 'undefined', media: 'SecurityError', parentBridge: 'SecurityError' },
     )
-    await main.evaluate(() => document.getElementById('foreign').remove())
+    await main.evaluate(() => document.getElementById('opaque').remove())
 
     await main.evaluate((url) => {
       window.location.href = url

@@ -21,6 +21,7 @@ describe('native services through the bridge', () => {
       `#!/bin/sh
 state=$(printf '%s' "$1" | sed -n 's/.*[?&]state=\\([^&]*\\).*/\\1/p')
 printf '%s' "$1" > "${home.root}/opened-url"
+case "$1" in *client_id=never-answers*) exit 0 ;; esac
 ( sleep 0.7
   curl -s http://127.0.0.1:54545/favicon.ico > /dev/null
   curl -s "http://127.0.0.1:54545/callback?code=4%2F0Ab-xyz&state=$state" > "${answerFile}" ) &
@@ -101,5 +102,17 @@ printf '%s' "$1" > "${home.root}/opened-url"
     assert.equal(existsSync(join(folder, 'korvex-vault.hold')), false)
     assert.equal(existsSync(join(folder, 'korvex-stronghold-salt.txt')), true)
     assert.equal(await main.evaluate(() => window.__KORVEX__.invoke('reset_stronghold_vault')), true)
+  })
+
+  test('quitting while a sign-in waits for the browser ends the host at once', async () => {
+    // Never settled: its page goes with the host.
+    main.evaluate(() => window.__KORVEX__.invoke('google_oauth_sign_in', { clientId: 'never-answers' })).catch(() => {})
+    await waitFor(() => readFileSync(join(home.root, 'opened-url'), 'utf8').includes('never-answers'), {
+      what: 'the browser opened',
+    })
+    const started = Date.now()
+    assert.equal(await host.stop(), 0)
+    assert.ok(Date.now() - started < 5000, `the host took ${Date.now() - started} ms to exit`)
+    host = null
   })
 })

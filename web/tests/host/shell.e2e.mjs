@@ -1,8 +1,8 @@
 // The web shell inside the real host: the launcher boots the embedded application, and a room window opened
 // the way openRoomWindow opens it boots the room route with its own splash and the exact payload.
-import { after, before, describe, test } from 'node:test'
+import { before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launchHost, makeHome, startDisplay, waitFor } from './harness.mjs'
+import { hostForFile, waitFor } from './harness.mjs'
 
 const booted = (page, view) =>
   waitFor(
@@ -20,20 +20,9 @@ const decodeRoomUrl = (search) => {
 }
 
 describe('web shell in the desktop host', () => {
-  let display, home, host, main
-
-  before(async () => {
-    display = await startDisplay()
-    home = makeHome()
-    host = await launchHost({ display: display.display, home })
-    main = await host.pageFor('main')
-  })
-
-  after(async () => {
-    await host?.stop()
-    await display?.stop()
-    home?.remove()
-  })
+  const shared = hostForFile()
+  let host, main
+  before(() => ({ host, main } = shared))
 
   test('the launcher boots the embedded application in Arabic on a first start', async () => {
     await booted(main, 'chat-view')

@@ -3,15 +3,40 @@
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
-import { copyFileSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs'
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs'
 import { createServer } from 'node:http'
 import { dirname, join } from 'node:path'
-import { hostBinary, launchHost, makeHome, relaunchedHostPid, startDisplay, stopHostsFor } from './harness.mjs'
+import { hostBinary, launchHost, makeHome, relaunchedHostPid, sleep, startDisplay, stopHostsFor } from './harness.mjs'
 
 const buildDir = dirname(hostBinary)
 const testHost = join(buildDir, 'korvex_updater_test_host')
 const testKey = join(buildDir, 'updater-test', 'update.key')
 const FEED_PORT = 47613
+// The test host's limits (set where it is built): a package of at most 64 MiB, a check of at most 3 s.
+const MAX_PACKAGE_BYTES = 64 * 1024 * 1024
+
+/** Answers that never end: a body that keeps coming at full speed, or one that trickles. */
+const ENDLESS = Symbol('endless')
+const TRICKLE = Symbol('trickle')
+const HUGE = Symbol('announces 10 GB')
+
+function serveEndless(res, kind, sent) {
+  if (kind === HUGE) res.setHeader('content-length', String(10 * 1024 ** 3))
+  const chunk = Buffer.alloc(kind === TRICKLE ? 1 : 1024 * 1024, 0x41)
+  let open = true
+  res.on('close', () => (open = false))
+  const pump = () => {
+    while (open) {
+      sent.bytes += chunk.length
+      if (kind === TRICKLE) return setTimeout(() => res.write(chunk) && open && pump(), 200)
+      if (!res.write(chunk)) return res.once('drain', pump)
+    }
+  }
+  res.write(kind === TRICKLE ? '{"version":' : chunk)
+  if (kind !== HUGE) pump()
+}
+
+const rssKiB = (pid) => Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1])
 
 function sign(file, key, out = `${file}.minisig`) {
   execFileSync('minisign', ['-S', '-s', key, '-m', file, '-x', out], { stdio: 'ignore' })
@@ -38,15 +63,18 @@ const downloadAndInstall = (page, rid) =>
 
 describe('signed updates', () => {
   let display, home, host, main, server, feed, files, program
+  const sent = { bytes: 0 }
 
   const startFeed = () =>
     new Promise((r) => {
       server = createServer((req, res) => {
         if (req.url === '/korvex/updates/latest.json') {
           res.setHeader('content-type', 'application/json')
+          if (typeof feed === 'symbol') return serveEndless(res, feed, sent)
           return res.end(JSON.stringify(feed))
         }
         const name = decodeURIComponent(req.url.replace(/^\/pkg\//, ''))
+        if (typeof files[name] === 'symbol') return serveEndless(res, files[name], sent)
         if (files[name]) return res.end(files[name])
         res.statusCode = 404
         res.end()
@@ -130,6 +158,39 @@ describe('signed updates', () => {
       assert.equal(after.ino, before.ino, `${name}: program replaced`)
       assert.equal(after.mtimeMs, before.mtimeMs, `${name}: program touched`)
     }
+  })
+
+  test('an update answer that never ends is cut off, and the host holds none of it in memory', async () => {
+    // A release document that trickles in forever ends the check at its deadline.
+    feed = TRICKLE
+    const started = Date.now()
+    const check_ = await check(main)
+    assert.equal(check_.ok, false)
+    assert.match(check_.e, /^error sending request for url \(http:\/\/127\.0\.0\.1:47613\/korvex\/updates\/latest\.json\): timeout/)
+    assert.ok(Date.now() - started < 8000, `the check took ${Date.now() - started} ms`)
+
+    writeFileSync(join(home.root, 'any-file'), 'any file')
+    const signature = sign(join(home.root, 'any-file'), testKey)
+    for (const [name, kind] of [['endless', ENDLESS], ['huge', HUGE]]) {
+      files[name] = kind
+      offer('1.8.0', name, signature)
+      const found = await check(main)
+      assert.equal(found.ok, true, name)
+      const before = rssKiB(host.child.pid)
+      let peak = before
+      const sampler = setInterval(() => (peak = Math.max(peak, rssKiB(host.child.pid))), 50)
+      sent.bytes = 0
+      const result = await downloadAndInstall(main, found.v.rid)
+      clearInterval(sampler)
+      assert.equal(result.ok, false, name)
+      assert.equal(result.e, `the update package is larger than the ${MAX_PACKAGE_BYTES} bytes the updater accepts`)
+      if (kind === ENDLESS) assert.ok(sent.bytes >= MAX_PACKAGE_BYTES, `${name}: ${sent.bytes} bytes sent`)
+      else assert.equal(result.events.some((e) => e.event === 'Progress' && e.data.chunkLength > 0), false)
+      assert.ok(peak - before < 24 * 1024, `${name}: the host grew by ${peak - before} KiB`)
+      // Nothing of it is left beside the program.
+      assert.deepEqual(readdirSync(dirname(program)), ['korvex'])
+    }
+    await sleep(50)
   })
 
   test('a newer signed release downloads with progress, installs, and relaunches as one new instance', async () => {

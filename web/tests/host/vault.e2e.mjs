@@ -71,4 +71,42 @@ describe('vault', () => {
     assert.match(removal, /not allowed/)
     await host.stop()
   })
+
+  test('a vault handle closes with the document that opened it', async () => {
+    const host = await launchHost({ display: display.display, home })
+    const main = await host.pageFor('main')
+    const rid = await main.evaluate(openStore('visitor-abc'))
+    const save = (rid) => window.__KORVEX__.invoke('plugin:vault|save', { rid }).then(() => 'saved', (e) => e)
+    assert.equal(await main.evaluate(save, rid), 'saved')
+    await main.reload()
+    await main.evaluate(() => window.__KORVEX__.ready)
+    assert.equal(await main.evaluate(save, rid), 'vault is not open')
+    await host.stop()
+  })
+
+  test('opening a vault leaves the other windows painting', async () => {
+    const host = await launchHost({ display: display.display, home })
+    const main = await host.pageFor('main')
+    const label = `room-5-${Date.now()}-1`
+    await main.evaluate((l) => window.__KORVEX__.invoke('plugin:webview|create_webview_window', { label: l, url: '/room' }), label)
+    const other = await host.pageFor(label)
+    // The other window adds up the time it went without painting: every wait between two animation frames that
+    // was longer than three frames.
+    await other.evaluate(() => {
+      window.__frozen = 0
+      let last = performance.now()
+      const tick = (now) => {
+        if (now - last > 50) window.__frozen += now - last
+        last = now
+        requestAnimationFrame(tick)
+      }
+      requestAnimationFrame(tick)
+    })
+    await other.evaluate(() => ((window.__frozen = 0), (window.__since = performance.now())))
+    for (let i = 0; i < 4; i++) await main.evaluate(openStore('visitor-abc'))
+    const { frozen, elapsed } = await other.evaluate(() => ({ frozen: window.__frozen, elapsed: performance.now() - window.__since }))
+    // Were the key derived on the windows' thread, the window would stand still for most of the openings.
+    assert.ok(frozen < elapsed / 2, `the other window stood still ${Math.round(frozen)} of ${Math.round(elapsed)} ms`)
+    await host.stop()
+  })
 })

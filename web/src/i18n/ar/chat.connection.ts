@@ -4,7 +4,7 @@ export default {
     leftRoomMessage: 'أُخرجت من الغرفة بسبب انقطاع الاتصال',
     lostTitle: 'انقطع الاتصال',
     lostMessage: 'جارٍ محاولة إعادة الاتصال…',
-    secondsLeft: 'متبقٍّ {n} ثانية',
+    secondsLeft: 'الثواني المتبقية: {n}',
     leaveNow: 'مغادرة الغرفة',
   },
 }

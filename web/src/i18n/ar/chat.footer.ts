@@ -1,6 +1,6 @@
 export default {
   footer: {
-    users: 'مستخدم',
-    rooms: 'غرفة',
+    users: 'المستخدمون:',
+    rooms: 'الغرف:',
   },
 }

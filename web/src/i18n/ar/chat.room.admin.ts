@@ -2,9 +2,6 @@ export default {
   room: {
     admin: {
       title: 'إدارة الغرفة',
-      sidebar: {
-        roomSettings: 'إعدادات الغرفة',
-      },
     },
   },
 }

@@ -8,6 +8,11 @@ export default {
       send: 'إرسال',
       sending: 'جارٍ الإرسال…',
       confirm: 'تأكيد',
+      save: 'حفظ',
+      edit: 'تعديل',
+      delete: 'حذف',
+      add: 'إضافة',
+      search: 'بحث',
     },
   },
 }

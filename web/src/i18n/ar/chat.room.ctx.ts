@@ -1,7 +1,7 @@
 export default {
   room: {
     ctx: {
-      banUser: 'حظر',
+      banUser: 'حظر المستخدم',
       muteUser: 'كتم',
       unmuteUser: 'إلغاء الكتم',
       kickout: 'طرد',

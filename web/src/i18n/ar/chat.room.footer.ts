@@ -6,7 +6,7 @@ export default {
       mute: 'كتم',
       talkTitleTake: 'أخذ المايك / الانضمام إلى الدور',
       talkTitleRelease: 'ترك المايك',
-      talkTitleQueued: 'إلغاء طلبي (الترتيب {n})',
+      talkTitleQueued: 'إلغاء طلبي (ترتيبي في الدور: {n})',
       talkTitleMuted: 'أنت ممنوع من الصوت',
       talkTitleInCall: 'أنهِ المكالمة لأخذ المايك',
       muteUnmute: 'إلغاء كتم صوت الغرفة',

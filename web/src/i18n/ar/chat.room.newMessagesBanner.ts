@@ -2,7 +2,7 @@ export default {
   room: {
     newMessagesBanner: {
       one: 'رسالة جديدة واحدة',
-      many: '{n} رسائل جديدة',
+      many: 'رسائل جديدة: {n}',
     },
   },
 }

@@ -6,9 +6,10 @@ export default {
       country: 'الدولة',
       ipAddress: 'عنوان IP',
       duration: 'المدة في الغرفة',
-      seconds: 'ثانية واحدة | الثواني: {n}',
-      minutes: 'دقيقة واحدة | الدقائق: {n}',
-      hours: 'ساعة واحدة | الساعات: {n}',
+      seconds: '{n} ث',
+      minutes: '{n} د',
+      hours: '{n} س',
+      daysRemaining: 'الأيام المتبقية: {n}',
     },
   },
 }

@@ -1,7 +1,7 @@
 export default {
   room: {
     userItem: {
-      likes: '{n} إعجاب',
+      likes: 'الإعجابات: {n}',
       typing: 'يكتب…',
       ignored: 'متجاهَل',
       mutedFromChat: 'ممنوع من الكتابة',

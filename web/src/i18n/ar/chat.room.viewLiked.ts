@@ -1,7 +1,7 @@
 export default {
   room: {
     viewLiked: {
-      title: 'أعجب بها ({n})',
+      title: 'المعجبون بها: {n}',
       empty: 'لم يعجب أحد بهذه الرسالة بعد.',
     },
   },

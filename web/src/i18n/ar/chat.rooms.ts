@@ -6,8 +6,8 @@ export default {
     loadRoomsFailedTitle: 'تعذر تحميل الغرف',
     loadRoomsFailedBody: 'يُرجى التحقق من اتصالك بالإنترنت والمحاولة مرة أخرى.',
     vipRooms: 'غرف VIP',
-    users: 'مستخدم',
-    rooms: 'غرفة',
+    users: 'المستخدمون:',
+    rooms: 'الغرف:',
     hotTooltip: 'غرفة نشطة — 5 هدايا نقاط أو أكثر خلال آخر 10 دقائق',
   },
 }

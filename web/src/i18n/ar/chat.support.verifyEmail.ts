@@ -5,7 +5,7 @@ export default {
       subtitle: 'أرسلنا رمزاً من 6 أرقام إلى:',
       codePlaceholder: '٠٠٠٠٠٠',
       expiresIn: 'تنتهي صلاحية الرمز خلال',
-      resendIn: 'إعادة الإرسال بعد (ثوانٍ): {n}',
+      resendIn: 'إعادة الإرسال بعد {n} ث',
       resend: 'أرسل رمزاً جديداً',
       verify: 'تأكيد',
       codeSentTitle: 'تم إرسال رمز التحقق',

@@ -1,10 +1,7 @@
 export default {
   room: {
     admin: {
-      title: 'Room administration',
-      sidebar: {
-        roomSettings: 'Room settings',
-      },
+      title: 'Room Manage',
     },
   },
 }

@@ -8,6 +8,11 @@ export default {
       send: 'Send',
       sending: 'Sending…',
       confirm: 'Confirm',
+      save: 'Save',
+      edit: 'Edit',
+      delete: 'Delete',
+      add: 'Add',
+      search: 'Search',
     },
   },
 }

@@ -1,7 +1,7 @@
 export default {
   room: {
     ctx: {
-      banUser: 'Ban',
+      banUser: 'Ban User',
       muteUser: 'Mute',
       unmuteUser: 'Unmute',
       kickout: 'Kick out',

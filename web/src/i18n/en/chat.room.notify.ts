@@ -30,7 +30,7 @@ export default {
       profileView: '{user} viewed your profile',
       profileLike: '{user} liked your profile',
       pointsTransferVerb: 'sent',
-      pointsTransferUnit: 'points',
+      pointsTransferUnit: 'point | points',
       logsCleared: '{admin} cleared the login logs',
       reportsCleared: '{admin} cleared the reports',
       userMuted: '{admin} muted {user}{channels} {duration}',

@@ -9,6 +9,7 @@ export default {
       seconds: '1 second | {n} seconds',
       minutes: '1 minute | {n} minutes',
       hours: '1 hour | {n} hours',
+      daysRemaining: '1 day remaining | {n} days remaining',
     },
   },
 }

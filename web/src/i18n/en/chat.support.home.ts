@@ -10,7 +10,7 @@ export default {
       withdrawPoints: 'Withdraw Points',
       signOut: 'Sign Out',
       totalPoints: 'Total Points',
-      pointsSuffix: 'points',
+      pointsSuffix: 'point | points',
       lastTransaction: 'Last Transaction',
       email: 'Email',
       accountType: 'Account Status',

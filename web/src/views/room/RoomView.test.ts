@@ -101,6 +101,7 @@ describe('leaving the room', () => {
     roomFeatures.webcams = { viewWebcam: vi.fn(), stopCamera: vi.fn(), leaveRoom: () => order.push('webcams') }
     roomFeatures.calls = {
       isCallActive: () => false,
+      isInCall: () => false,
       requestCall: vi.fn(),
       setCallSoundPrefs: vi.fn(),
       leaveRoom: () => order.push('calls'),

@@ -3,7 +3,7 @@
 // its menu items are absent, its part of the layout is empty and its teardown is skipped. The registry is
 // reactive, so a feature registered while the page is open shows at once.
 import { shallowReactive, type Component } from 'vue'
-import type { AckReply } from '@/realtime'
+import type { CallRequestResult } from './media/callTypes'
 import type { MemberRow } from './members/memberRows'
 import type { SoundPrefs } from './shell/useRoomSounds'
 
@@ -79,7 +79,10 @@ export interface RoomFeatures {
   calls?: {
     /** True while a private call is in progress; read inside effects, so it must read reactive state. */
     isCallActive(): boolean
-    requestCall(clientId: string, name: string): Promise<AckReply>
+    /** True while a call rings here, is being placed or is in progress. */
+    isInCall(): boolean
+    /** Places a call; a refusal carries its code and the text to show (the service's, or the engine's own). */
+    requestCall(clientId: string, name: string): Promise<CallRequestResult>
     setCallSoundPrefs(prefs: SoundPrefs): void
     leaveRoom(): void
   }

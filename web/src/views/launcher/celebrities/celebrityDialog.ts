@@ -3,11 +3,11 @@
 // names), lists the name's best supporters, and takes this device's like. Views and likes go to the service
 // only, never over the socket. Each opening replaces the last, and answers of an earlier one are dropped.
 import { reactive, shallowRef } from 'vue'
+import { isolate } from '@/shell/bidi'
 import { getTopGifters, type ProfileTab, type TopGifter, type VipProfile } from '@/views/room/profiles/vipProfileView'
 import { notifyFromText } from '../shared/notifyFromText'
 import { translateOr } from '../shared/translateOr'
 import { storedCustomerId } from '../support/wallet/pointsHistory'
-import { isolate } from '../support/wallet/walletAccount'
 import type { CelebrityList } from './celebrityList'
 import type { CelebrityEntry } from './celebrityRules'
 import type { CelebrityServices } from './celebrityServices'

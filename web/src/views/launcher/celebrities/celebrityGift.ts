@@ -2,6 +2,7 @@
 // to sign in first (the Customer Service tab opens on confirming); a customer with several names picks the
 // sender; the gift dialog sends giftable points. An opening or a gift under way ignores further clicks.
 import { ref, shallowRef } from 'vue'
+import { isolate } from '@/shell/bidi'
 import { invalidateApiCache } from '@/api'
 import type { VipProfile } from '@/views/room/profiles/vipProfileView'
 import { notifyFromText } from '../shared/notifyFromText'
@@ -10,7 +11,7 @@ import { translateOr } from '../shared/translateOr'
 import { failureOf } from '../support/account/accountTexts'
 import type { MyVipProfiles } from '../support/wallet/myVipProfiles'
 import { storedCustomerId } from '../support/wallet/pointsHistory'
-import { balancesOf, forgetCachedPoints, isolate, setBalances, type WalletAccount } from '../support/wallet/walletAccount'
+import { balancesOf, forgetCachedPoints, setBalances, type WalletAccount } from '../support/wallet/walletAccount'
 import { balancesAfterSend } from '../support/wallet/walletRules'
 import type { CelebrityDialog } from './celebrityDialog'
 import { checkGift, giftRefusal } from './celebrityRules'

@@ -8,7 +8,12 @@ export interface OnlineConfirmState {
   message: string
   onConfirm: (() => unknown) | null
   infoOnly: boolean
+  /** The title bar's glyph. */
+  glyph: string
 }
+
+/** The dialog's usual glyph; a request may bring its own (a warning sign before a deletion). */
+export const DEFAULT_CONFIRM_GLYPH = '🎧'
 
 export const onlineConfirm = reactive<OnlineConfirmState>({
   show: false,
@@ -16,6 +21,7 @@ export const onlineConfirm = reactive<OnlineConfirmState>({
   message: '',
   onConfirm: null,
   infoOnly: false,
+  glyph: DEFAULT_CONFIRM_GLYPH,
 })
 
 export interface OnlineConfirmRequest {
@@ -23,6 +29,7 @@ export interface OnlineConfirmRequest {
   message: string
   onConfirm?: (() => unknown) | null
   infoOnly?: boolean
+  glyph?: string
 }
 
 export function openOnlineConfirm(request: OnlineConfirmRequest): void {
@@ -32,6 +39,7 @@ export function openOnlineConfirm(request: OnlineConfirmRequest): void {
     message: request.message,
     onConfirm: request.onConfirm ?? null,
     infoOnly: request.infoOnly ?? false,
+    glyph: request.glyph || DEFAULT_CONFIRM_GLYPH,
   })
 }
 

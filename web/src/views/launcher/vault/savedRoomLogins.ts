@@ -2,6 +2,7 @@
 // (one entry per trimmed username) is one vault record; a change shows at once and is then written, and a
 // failed write is reported, the view keeping the change until the window reloads.
 import { computed, ref, shallowRef } from 'vue'
+import { isolate } from '@/shell/bidi'
 import { i18n } from '@/shell/locale'
 import { notify } from '@/shell/useNotifications'
 import type { LoginType } from '../login/loginPayload'
@@ -40,9 +41,6 @@ export function parseSavedRoomLogins(value: unknown): SavedRoomLoginMap {
 export function sortedUsernames(map: SavedRoomLoginMap, locale?: string): string[] {
   return Object.keys(map).sort((a, b) => a.localeCompare(b, locale))
 }
-
-/** Isolates a user's name inside a sentence of the other direction (plain text, so no markup). */
-export const isolate = (text: string) => `\u2068${text}\u2069`
 
 export interface SavedRoomLoginsOptions {
   vault?: SecureVault

@@ -34,7 +34,7 @@ describe('notices from the room', () => {
     t.send('chat:user-rank-updated', { targetClientId: 'o1', newType: 'admin', action: 'updated', actorUsername: 'Boss' })
     t.send('chat:user-rank-updated', { targetClientId: 'me', newType: 'superadmin', action: 'updated', actorUsername: 'Boss' })
     t.send('chat:user-rank-updated', { targetClientId: 'me', newType: 'guest', action: 'deleted' })
-    expect(t.notify.info.mock.calls).toEqual([['Account updated', 'Boss changed your rank to Super Admin.']])
+    expect(t.notify.info.mock.calls).toEqual([['Account updated', '\u2068Boss\u2069 changed your rank to Super Admin.']])
     expect(t.notify.warning.mock.calls).toEqual([['Account deleted', 'an admin deleted your account.']])
   })
 

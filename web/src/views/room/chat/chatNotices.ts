@@ -9,6 +9,7 @@ import {
   type RoomUser,
   type SocketLike,
 } from '@/realtime'
+import { isolate } from '@/shell/bidi'
 import { noticeEntry } from './chatEntries'
 import { isObject, orDefault, text, type ChatNotifier, type ChatSounds } from './chatTypes'
 import type { Conversations } from './conversations'
@@ -111,7 +112,8 @@ export function createChatNotices(deps: ChatNoticesDeps) {
 
   function rankUpdated(payload: unknown): void {
     if (!isObject(payload) || !ownId() || payload.targetClientId !== ownId()) return
-    const actor = orDefault(payload.actorUsername, DEFAULT_ACTOR)
+    const named = orDefault(payload.actorUsername, '')
+    const actor = named ? isolate(named) : DEFAULT_ACTOR
     if (payload.action === 'deleted') {
       deps.notify.warning(t('chat.room.toast.accountDeleted'), t('chat.room.toast.accountDeletedBody', { actor }))
     } else {

@@ -5,12 +5,13 @@ const omar = member('o1', { username: 'Omar' })
 const me = member('me', { username: 'Mona' })
 
 describe('the welcome line', () => {
-  it('puts in the user’s name as text and every emoji picture, beyond five', () => {
+  it('puts in the user’s name as text, set apart for direction, and every emoji picture, beyond five', () => {
     const welcome = 'Hi %name%! :1.:2.:3.:4.:5.:6. <i>%NAME%</i>'
     const t = setupChat({ you: member('me', { username: '<b>Mo</b>' }), over: { design: { welcome } as never } })
     const nodes = t.look.welcomeMessageRendered.value!
-    expect(nodes.filter((n) => typeof n === 'object')).toHaveLength(6)
-    expect(nodes.filter((n) => typeof n === 'string')).toEqual(['Hi ', '<b>Mo</b>', '! ', ' <i>', '<b>Mo</b>', '</i>'])
+    const name = { tag: 'bdi', class: 'welcome-name', children: ['<b>Mo</b>'] }
+    expect(nodes.filter((n) => typeof n === 'object' && n.tag === 'img')).toHaveLength(6)
+    expect(nodes.filter((n) => typeof n === 'string' || n.tag === 'bdi')).toEqual(['Hi ', name, '! ', ' <i>', name, '</i>'])
   })
 
   it('is not shown when the design has no welcome text', () => {

@@ -8,7 +8,7 @@ import { createKeyedLookup } from '../keyedLookup'
 import type { ChatEntry } from './chatEntries'
 import { isObject, type ChatUser } from './chatTypes'
 import { EMOJI_COUNT, parseMessageWithEmojis } from './emoji'
-import type { RichNode } from './richText'
+import { bdi, type RichNode } from './richText'
 
 /** The VIP mark of a registered VIP profile whose type has no logo. */
 export const VIP_PROFILE_MARK = '/images/crown.png'
@@ -75,7 +75,7 @@ export function createLineLook(deps: LineLookDeps) {
     const name = store.you?.username ?? ''
     const out: RichNode[] = []
     welcome.split(/%NAME%/i).forEach((part, i) => {
-      if (i > 0 && name) out.push(name)
+      if (i > 0 && name) out.push(bdi('welcome-name', name))
       out.push(...parseMessageWithEmojis(part, { limit: EMOJI_COUNT, lineBreaks: false }))
     })
     return out

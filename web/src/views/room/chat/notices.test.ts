@@ -3,14 +3,16 @@ import { enableAutoUnmount, mount } from '@vue/test-utils'
 import { h } from 'vue'
 import ChatRichText from './ChatRichText'
 import { buildNotice, NOTICE_COLOURS, pointsTier, type NoticeValues } from './notices'
+import type { Translate } from './richText'
+import { i18n } from '@/shell/locale'
 import { englishT } from './testing/chatFixtures'
 
 const HOSTILE_NAME = '<img src=x onerror="window.__xss=1">'
 const HOSTILE_ADMIN = '"><script>window.__xss=1</script>'
 const HOSTILE_TEXT = '<b onmouseover=alert(1)>hi</b> & \'quoted\''
 
-function draw(type: string, values: NoticeValues) {
-  const notice = buildNotice(type, values, englishT)
+function draw(type: string, values: NoticeValues, t: Translate = englishT) {
+  const notice = buildNotice(type, values, t)
   const root = mount(() => h('div', h(ChatRichText, { nodes: notice.body }))).element as HTMLElement
   const view = {
     notice,
@@ -120,5 +122,26 @@ describe('points transfers', () => {
     expect(view.spans('points-transfer-amount')).toEqual([String(amount)])
     expect(view.spans('points-transfer-amount-unit')).toEqual(['points'])
     expect(view.foreign).toBe(0)
+  })
+})
+
+describe('the points line', () => {
+  const inLocale =
+    (locale: 'ar' | 'en'): Translate =>
+    (key, params, plural) => {
+      i18n.global.locale.value = locale
+      return plural === undefined ? i18n.global.t(key, params ?? {}) : i18n.global.t(key, params ?? {}, plural)
+    }
+  afterEach(() => {
+    i18n.global.locale.value = 'en'
+  })
+
+  it.each([
+    ['en', 1, 'Sami sent Bob 1 point'],
+    ['en', 3, 'Sami sent Bob 3 points'],
+    ['ar', 3, 'Sami أرسل إلى Bob نقاطاً، عددها: 3'],
+    ['ar', 11, 'Sami أرسل إلى Bob نقاطاً، عددها: 11'],
+  ] as const)('in %s with %i points reads "%s"', (locale, amount, text) => {
+    expect(draw('pointsTransfer', { from: 'Sami', to: 'Bob', amount }, inLocale(locale)).text).toContain(text)
   })
 })

@@ -2,6 +2,7 @@
 // colour; every value (names, texts, labels, amounts) goes in as a text node, user names and admin names in
 // spans of their own classes, so a name or a broadcast holding markup shows exactly as written.
 import { getImageUrl } from '@/api'
+import { isCountLabel } from '@/shell/countWord'
 import { div, fillText, span, type RichNode, type Translate } from './richText'
 
 export type PointsTier = 'mini' | 'normal' | 'epic' | 'legendary'
@@ -49,6 +50,10 @@ export const NOTICE_COLOURS: Readonly<Record<string, string>> = Object.freeze({
 const OTHER_COLOUR = '#7F8C8D'
 
 export const noticeColour = (type: string) => NOTICE_COLOURS[type] ?? OTHER_COLOUR
+
+/** A notice of a type of ours is a catalogue sentence; any other type shows the service's own text. */
+export const isOwnSentence = (type: string | undefined): boolean =>
+  typeof type === 'string' && Object.prototype.hasOwnProperty.call(NOTICE_COLOURS, type)
 
 export function pointsTier(amount: number): PointsTier {
   if (amount < 50) return 'mini'
@@ -107,6 +112,10 @@ function vipJoinBody(v: NoticeValues, t: Translate): RichNode[] {
 
 function pointsBody(v: NoticeValues, tier: PointsTier, t: Translate): RichNode[] {
   const counts = TIER_COUNTS[tier]
+  const points = v.amount ?? 0
+  const amount = span('points-transfer-amount', String(points))
+  const word = t(KEY('pointsTransferUnit'), {}, points)
+  const unit = span('points-transfer-amount-unit', word)
   return [
     div(
       'points-transfer-banner',
@@ -122,9 +131,7 @@ function pointsBody(v: NoticeValues, tier: PointsTier, t: Translate): RichNode[]
         ' ',
         span('points-transfer-name', v.to ?? ''),
         ' ',
-        span('points-transfer-amount', String(v.amount ?? 0)),
-        ' ',
-        span('points-transfer-amount-unit', t(KEY('pointsTransferUnit'))),
+        ...(isCountLabel(word) ? [unit, ' ', amount] : [amount, ' ', unit]),
       ),
     ),
   ]

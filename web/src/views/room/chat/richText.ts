@@ -4,12 +4,14 @@
 
 export type RichNode =
   | string
-  | { tag: 'span' | 'div'; class: string; children: RichNode[] }
+  | { tag: 'span' | 'div' | 'bdi'; class: string; children: RichNode[] }
   | { tag: 'img'; class: string; src: string; alt: string }
   | { tag: 'br' }
 
 export const span = (cls: string, ...children: RichNode[]): RichNode => ({ tag: 'span', class: cls, children })
 export const div = (cls: string, ...children: RichNode[]): RichNode => ({ tag: 'div', class: cls, children })
+/** A name or other outside text set apart for reading direction inside our sentence. */
+export const bdi = (cls: string, ...children: RichNode[]): RichNode => ({ tag: 'bdi', class: cls, children })
 
 /** The text a tree reads as (pictures by their alternative text). */
 export function richText(nodes: readonly RichNode[]): string {
@@ -29,7 +31,7 @@ const MARK_OPEN = '\uE000'
 const MARK_CLOSE = '\uE001'
 const MARKER = /\uE000([A-Za-z0-9_]+)\uE001/
 
-export type Translate = (key: string, params?: Record<string, unknown>) => string
+export type Translate = (key: string, params?: Record<string, unknown>, plural?: number) => string
 
 /** A catalogue text with its {placeholders} filled by nodes. */
 export function fillText(t: Translate, key: string, slots: Record<string, RichNode | RichNode[]>): RichNode[] {

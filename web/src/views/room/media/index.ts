@@ -1,5 +1,6 @@
-// The room window's media engines. The room page uses `useRoomVoice` and `useRoomWebcam`; the engine core is
-// what every engine is built on (one device, a send and a receive transport, the consumer map).
+// The room window's media engines. The room page uses `useRoomVoice`, `useRoomWebcam` and `usePrivateCall`;
+// the engine core is what every engine is built on (one device, a send and a receive transport, the consumer
+// map).
 export {
   useRoomVoice,
   createRoomVoice,
@@ -7,6 +8,7 @@ export {
   microphoneConstraints,
   VOICE_CODEC_OPTIONS,
   VOICE_MAX_BITRATE,
+  voiceProducerOptions,
   type RoomVoice,
   type RoomVoiceDeps,
   type VoicePlatform,
@@ -28,6 +30,22 @@ export {
   type WebcamSession,
   type WebcamViewer,
 } from './roomWebcam'
+export {
+  usePrivateCall,
+  installedPrivateCall,
+  createPrivateCall,
+  ENDED_NOTICE_MS,
+  type ActiveCall,
+  type CallPlatform,
+  type CallRequestResult,
+  type CallSession,
+  type EndedNotice,
+  type IncomingCall,
+  type OutgoingCall,
+  type PrivateCall,
+  type PrivateCallDeps,
+} from './privateCall'
+export { CALL_SOUND_FILES, CALL_SOUND_VOLUME, type CallAudio } from './callSounds'
 export { publishEncoding, tunedScreenParameters, type PublishKind } from './webcamEncodings'
 export {
   createEngineCore,

@@ -7,12 +7,14 @@
 // long as the window. It tears itself down when the store's session ends ("left", "kicked", "idle") and follows
 // the floor only while the store is in the room (or reconnecting to it): the store keeps the last floor after
 // a session ends, and that must never reopen the microphone or play anyone.
-import { effectScope, onScopeDispose, readonly, ref, watch, type Ref } from 'vue'
+import { effectScope, readonly, ref, watch, type Ref } from 'vue'
 import type { Device, types } from 'mediasoup-client'
 import { SOCKET_EVENTS, useRoomSession, useSocket, type SessionState, type SocketLike } from '@/realtime'
 import { createEngineCore, type ConsumerEntry } from './engineCore'
 import { normalizeEchoLevel, type EchoLevel } from './echo'
+import { closeQuietly, leaveWhenSessionEnds, listenWhileInScope } from './engineScope'
 import { createLogger, type MediaLogger } from './logger'
+import { playHidden, removeHidden, type HiddenAudio } from './playback'
 import { micFailureCause, type MicFailureCause } from './micFailure'
 import type { VoiceChain } from './voiceChain'
 import { browserVoicePlatform, DEFAULT_DEVICE, microphoneConstraints, type VoicePlatform } from './voicePlatform'
@@ -31,8 +33,18 @@ export const VOICE_CODEC_OPTIONS: Readonly<types.ProducerCodecOptions> = Object.
 })
 export const VOICE_MAX_BITRATE = 64000
 
+/**
+ * A microphone track produced as the room's voice: Opus for speech and one capped encoding. The track stays
+ * its owner's: closing the producer leaves it running.
+ */
+export const voiceProducerOptions = (track: MediaStreamTrack): types.ProducerOptions => ({
+  track,
+  codecOptions: VOICE_CODEC_OPTIONS,
+  encodings: [{ maxBitrate: VOICE_MAX_BITRATE }],
+  stopTracks: false,
+})
+
 const DEFAULT_SPEAKER_VOLUME = 0.8
-const TEARDOWN_STATES: ReadonlySet<SessionState> = new Set<SessionState>(['left', 'kicked', 'idle'])
 /** The floor is the room's only once its snapshot is in; before that it may be a finished session's. */
 const FOLLOWING_STATES: ReadonlySet<SessionState> = new Set<SessionState>(['in-room', 'reconnecting'])
 
@@ -80,12 +92,6 @@ export interface RoomVoice {
   onCaptureFailed(listener: (cause: MicFailureCause) => void): () => void
 }
 
-interface SpeakerAudio {
-  element: HTMLAudioElement
-  /** Removes a pending retry of playback on the next click or key press. */
-  cancelRetry(): void
-}
-
 type SinkCapable = HTMLAudioElement & { setSinkId?: (sinkId: string) => Promise<void> }
 
 const isNumber = (value: unknown): value is number => typeof value === 'number' && !Number.isNaN(value)
@@ -120,18 +126,14 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
   const following = (): boolean => FOLLOWING_STATES.has(session.state)
   const holdsFloor = (): boolean => following() && session.micSpeakerIds.includes(ownId())
 
-  const core = createEngineCore<SpeakerAudio>({
+  const core = createEngineCore<HiddenAudio>({
     name: 'voice',
     socket,
     produceEvent: SOCKET_EVENTS.VOICE_PRODUCE,
     consumeEvent: SOCKET_EVENTS.VOICE_CONSUME,
     createDevice: deps.createDevice,
     logger: log,
-    release: ({ data }) => {
-      data.cancelRetry()
-      data.element.srcObject = null
-      data.element.remove()
-    },
+    release: ({ data }) => removeHidden(data),
     // A failed receive transport took these speakers with it: take them again over a new one at once rather
     // than leaving them silent until the floor next changes.
     onConsumerLost: () => queueMicrotask(consumeFloor),
@@ -152,36 +154,11 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
     }
   }
 
-  /** Plays the element; when the platform wants a gesture first, tries once more on the next click or key. */
-  function startPlayback(element: HTMLAudioElement): () => void {
-    let cancel = () => {}
-    element.play()?.catch((error: unknown) => {
-      if ((error as { name?: string } | null)?.name !== 'NotAllowedError') return
-      const retry = () => {
-        cancel()
-        element.play()?.catch(() => {})
-      }
-      cancel = () => {
-        doc.removeEventListener('click', retry, true)
-        doc.removeEventListener('keydown', retry, true)
-      }
-      doc.addEventListener('click', retry, true)
-      doc.addEventListener('keydown', retry, true)
+  function playConsumer(consumer: types.Consumer): HiddenAudio {
+    return playHidden(doc, platform.streamOf(consumer.track), (element) => {
+      applyVolume(element)
+      if (outputDeviceId !== DEFAULT_DEVICE) switchOutput(element, outputDeviceId)
     })
-    return () => cancel()
-  }
-
-  function playConsumer(consumer: types.Consumer): SpeakerAudio {
-    const element = doc.createElement('audio')
-    element.autoplay = true
-    element.setAttribute('playsinline', '')
-    element.srcObject = platform.streamOf(consumer.track)
-    applyVolume(element)
-    if (outputDeviceId !== DEFAULT_DEVICE) switchOutput(element, outputDeviceId)
-    element.hidden = true
-    element.style.display = 'none'
-    doc.body.appendChild(element)
-    return { element, cancelRetry: startPlayback(element) }
   }
 
   async function consumeSpeaker(producerId: string): Promise<void> {
@@ -213,13 +190,8 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
     if (run !== captureRun) return
     const track = chain?.track
     if (!track) throw new Error('no audio track on captured stream')
-    const produced = await transport.produce({
-      track,
-      codecOptions: VOICE_CODEC_OPTIONS,
-      encodings: [{ maxBitrate: VOICE_MAX_BITRATE }],
-      // The chain's track outlives a producer: one lost with its transport is replaced over the same track.
-      stopTracks: false,
-    })
+    // The chain's track outlives a producer: one lost with its transport is replaced over the same track.
+    const produced = await transport.produce(voiceProducerOptions(track))
     if (run !== captureRun) {
       produced.close()
       return
@@ -298,11 +270,7 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
     frame = null
     const closing = producer
     producer = null
-    try {
-      closing?.close()
-    } catch {
-      // Already closed with its transport.
-    }
+    closeQuietly(closing)
     stream?.getTracks().forEach((t) => t.stop())
     stream = null
     chain?.close()
@@ -320,7 +288,7 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
     selfMuted = false
   }
 
-  const speakers = () => [...core.consumers.values()].map((entry: ConsumerEntry<SpeakerAudio>) => entry.data.element)
+  const speakers = () => [...core.consumers.values()].map((entry: ConsumerEntry<HiddenAudio>) => entry.data.element)
 
   const voice: RoomVoice = {
     micLevel: readonly(micLevel),
@@ -373,13 +341,7 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
     { immediate: true },
   )
   watch([() => session.micProducerIds, ownId, following], consumeFloor, { deep: true, immediate: true })
-  watch(
-    () => session.state,
-    (state) => {
-      if (TEARDOWN_STATES.has(state)) leaveRoom()
-    },
-    { flush: 'sync' },
-  )
+  leaveWhenSessionEnds(session, leaveRoom)
 
   const onNewProducer = (payload: unknown) => {
     const { producerId, speakerClientId } = (payload ?? {}) as { producerId?: unknown; speakerClientId?: unknown }
@@ -392,12 +354,10 @@ export function createRoomVoice(deps: RoomVoiceDeps): RoomVoice {
     if (core.isConsuming(producerId)) closedWhileConsuming.add(producerId)
     core.closeConsumer(producerId)
   }
-  socket.on(SOCKET_EVENTS.VOICE_NEW_PRODUCER, onNewProducer)
-  socket.on(SOCKET_EVENTS.VOICE_PRODUCER_CLOSED, onProducerClosed)
-  onScopeDispose(() => {
-    socket.off(SOCKET_EVENTS.VOICE_NEW_PRODUCER, onNewProducer)
-    socket.off(SOCKET_EVENTS.VOICE_PRODUCER_CLOSED, onProducerClosed)
-  })
+  listenWhileInScope(socket, [
+    [SOCKET_EVENTS.VOICE_NEW_PRODUCER, onNewProducer],
+    [SOCKET_EVENTS.VOICE_PRODUCER_CLOSED, onProducerClosed],
+  ])
 
   return voice
 }

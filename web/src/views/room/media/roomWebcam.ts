@@ -9,10 +9,11 @@
 //
 // One engine per window (`useRoomWebcam`), installed on first use; its listeners live as long as the window.
 // It tears itself down when the store's session ends ("left", "kicked", "idle").
-import { effectScope, onScopeDispose, ref, shallowReactive, shallowRef, watch, type Ref, type ShallowRef } from 'vue'
+import { effectScope, ref, shallowReactive, shallowRef, type Ref, type ShallowRef } from 'vue'
 import type { Device, types } from 'mediasoup-client'
 import { SOCKET_EVENTS, useRoomSession, useSocket, type SessionState, type SocketLike } from '@/realtime'
 import { createEngineCore } from './engineCore'
+import { closeQuietly, leaveWhenSessionEnds, listenWhileInScope } from './engineScope'
 import { createLogger, type MediaLogger } from './logger'
 import { mediaRequest } from './signalling'
 import { publishEncoding, tunedScreenParameters, type PublishKind } from './webcamEncodings'
@@ -23,7 +24,6 @@ export type { ViewerStatus } from './webcamViewing'
 
 export const WEBCAM_COOLDOWN_MS = 3000
 const POLICIES: readonly string[] = ['ask', 'accept', 'reject']
-const TEARDOWN_STATES: ReadonlySet<SessionState> = new Set<SessionState>(['left', 'kicked', 'idle'])
 
 export const isWebcamPolicy = (value: unknown): value is WebcamPolicy => typeof value === 'string' && POLICIES.includes(value)
 
@@ -138,11 +138,7 @@ export function createRoomWebcam(deps: RoomWebcamDeps): WebcamEngine {
   function closeProducer(): void {
     const closing = producer
     producer = null
-    try {
-      closing?.close()
-    } catch {
-      // Already closed with its transport.
-    }
+    closeQuietly(closing)
   }
 
   function unpublish(): void {
@@ -297,17 +293,8 @@ export function createRoomWebcam(deps: RoomWebcamDeps): WebcamEngine {
     [SOCKET_EVENTS.WEBCAM_RESUMED, onPaused(false)],
     ...viewing.listeners,
   ]
-  for (const [event, listener] of listeners) socket.on(event, listener)
-  onScopeDispose(() => {
-    for (const [event, listener] of listeners) socket.off(event, listener)
-  })
-  watch(
-    () => session.state,
-    (state) => {
-      if (TEARDOWN_STATES.has(state)) leaveRoom()
-    },
-    { flush: 'sync' },
-  )
+  listenWhileInScope(socket, listeners)
+  leaveWhenSessionEnds(session, leaveRoom)
 
   return {
     isPublishing,

@@ -8,7 +8,12 @@ import { keyT, member, testStore } from '../testing/roomFixtures'
 import type { MicState } from './memberRows'
 import { createMemberList } from './useMemberList'
 
-function setup({ you = member('me'), others = [member('other', { username: 'Omar' })], micState = 'none' as MicState } = {}) {
+function setup({
+  you = member('me'),
+  others = [member('other', { username: 'Omar' })],
+  micState = 'none' as MicState,
+  pausedCalls = null as string | null,
+} = {}) {
   const { store, io } = testStore({ you, users: [you, ...others] })
   const features = shallowReactive<RoomFeatures>({ overlays: [] })
   const warn = vi.fn()
@@ -20,7 +25,7 @@ function setup({ you = member('me'), others = [member('other', { username: 'Omar
       myMicState: ref(micState),
       popups: createPopups(),
       features,
-      callPause: () => ({ paused: false, message: null }),
+      callPause: () => ({ paused: pausedCalls !== null, message: pausedCalls || null }),
       warn,
       t: keyT,
     }),
@@ -84,34 +89,6 @@ describe('menu items', () => {
     expect(focus).toHaveBeenCalled()
   })
 
-  it('calling from the mic asks first, then releases the mic and places the call', async () => {
-    const t = setup({ micState: 'speaker' })
-    const requestCall = vi.fn().mockResolvedValue({ ok: false, error: { code: 'CALL_TARGET_BUSY', message: 'Busy.' } })
-    const confirm = vi.fn()
-    t.features.calls = { isCallActive: () => false, requestCall, setCallSoundPrefs: vi.fn(), leaveRoom: vi.fn() }
-    t.features.moderation = { confirm, openChangePassword: vi.fn(), clearTextForAll: vi.fn() }
-    t.rightClick('other')
-    t.list.callMenuTarget()
-    expect(requestCall).not.toHaveBeenCalled()
-    expect(confirm.mock.calls[0][0]).toMatchObject({ title: 'chat.room.toast.onTheMic', actionType: 'warning' })
-    confirm.mock.calls[0][0].onConfirm()
-    expect(t.io.events('voice:release-mic')).toEqual(['voice:release-mic'])
-    expect(requestCall).toHaveBeenCalledWith('other', 'Omar')
-    await vi.runAllTimersAsync()
-    expect(t.warn).toHaveBeenCalledWith('chat.room.toast.callFailed', 'Busy.')
-  })
-
-  it('a call in progress refuses a second one', () => {
-    const t = setup()
-    const requestCall = vi.fn()
-    t.features.calls = { isCallActive: () => true, requestCall, setCallSoundPrefs: vi.fn(), leaveRoom: vi.fn() }
-    t.features.moderation = { confirm: vi.fn(), openChangePassword: vi.fn(), clearTextForAll: vi.fn() }
-    t.rightClick('other')
-    t.list.callMenuTarget()
-    expect(requestCall).not.toHaveBeenCalled()
-    expect(t.warn).toHaveBeenCalledWith('chat.room.toast.alreadyInCall', 'chat.room.toast.endCurrentCall')
-  })
-
   it('the admin submenu closes 220 ms after the pointer leaves, unless it comes back', async () => {
     const t = setup()
     t.list.openAdminSubmenu()
@@ -123,6 +100,79 @@ describe('menu items', () => {
     t.list.scheduleCloseAdminSubmenu()
     await vi.advanceTimersByTimeAsync(220)
     expect(t.list.showAdminSubmenu.value).toBe(false)
+  })
+})
+
+describe('placing a call from the member menu or the staff tool bar', () => {
+  type Setup = ReturnType<typeof setup>
+  function withCalls(t: Setup, { inCall = false, reply = { ok: true, callId: 'c1' } as object, moderation = true } = {}) {
+    const requestCall = vi.fn().mockResolvedValue(reply)
+    const confirm = vi.fn()
+    t.features.calls = { isCallActive: () => false, isInCall: () => inCall, requestCall, setCallSoundPrefs: vi.fn(), leaveRoom: vi.fn() }
+    if (moderation) t.features.moderation = { confirm, openChangePassword: vi.fn(), clearTextForAll: vi.fn() }
+    return { requestCall, confirm }
+  }
+  const fromMenu = (t: Setup) => {
+    t.rightClick('other')
+    t.list.callMenuTarget()
+  }
+  const fromToolBar = (id: string | null) => (t: Setup) => {
+    if (id) t.list.handleUserClick(new MouseEvent('click'), t.row(id))
+    t.list.initiateCallToUser()
+  }
+
+  it.each([
+    ['the menu during a call', fromMenu, { inCall: true }, null, ['chat.room.toast.alreadyInCall', 'chat.room.toast.endCurrentCall']],
+    ['the tool bar during a call, before asking for a selection', fromToolBar(null), { inCall: true }, null, ['chat.room.toast.alreadyInCall', 'chat.room.toast.endCurrentCall']],
+    ['the tool bar with nobody selected', fromToolBar(null), {}, null, ['chat.room.toast.selectUser', 'chat.room.toast.selectUserBody']],
+    ['the tool bar on the own row', fromToolBar('me'), {}, null, ['chat.room.toast.invalidTarget', 'chat.room.toast.cannotCallSelf']],
+    ['the menu while calls are paused', fromMenu, {}, 'Calls are off tonight.', ['chat.room.toast.callFailed', 'Calls are off tonight.']],
+    ['the tool bar while calls are paused without a text', fromToolBar('other'), {}, '', ['chat.room.toast.callFailed', 'systemPause.defaultMessages.voice_call']],
+  ])('%s refuses with a warning and asks the engine nothing', (_case, place, calls, pausedCalls, warning) => {
+    const t = setup({ pausedCalls })
+    const { requestCall } = withCalls(t, calls)
+    place(t)
+    expect(requestCall).not.toHaveBeenCalled()
+    expect(t.warn.mock.calls).toEqual([warning])
+  })
+
+  it.each([
+    ['the menu', fromMenu],
+    ['the tool bar', fromToolBar('other')],
+  ])('%s calls a member who is not speaking at once, moderation or not; a refusal shows the engine’s text', async (_case, place) => {
+    const t = setup()
+    const { requestCall, confirm } = withCalls(t, {
+      reply: { ok: false, code: 'CALL_TARGET_DND', message: 'This user is not accepting calls.' },
+      moderation: false,
+    })
+    t.rightClick('other')
+    expect(t.list.menuItems.value).toContain('voiceCall')
+    t.list.closeUserMenu()
+    t.list.clearSelection()
+    place(t)
+    expect([requestCall.mock.calls, confirm.mock.calls]).toEqual([[['other', 'Omar']], []])
+    await vi.runAllTimersAsync()
+    expect(t.warn).toHaveBeenCalledWith('chat.room.toast.callFailed', 'This user is not accepting calls.')
+  })
+
+  it('calling from the mic asks first, then releases the mic and places the call', async () => {
+    const t = setup({ micState: 'speaker' })
+    const { requestCall, confirm } = withCalls(t, { reply: { ok: false, code: 'CALL_TARGET_BUSY' } })
+    fromMenu(t)
+    expect(requestCall).not.toHaveBeenCalled()
+    expect(confirm.mock.calls[0][0]).toMatchObject({ title: 'chat.room.toast.onTheMic', actionType: 'warning' })
+    confirm.mock.calls[0][0].onConfirm()
+    expect(t.io.events('voice:release-mic')).toEqual(['voice:release-mic'])
+    expect(requestCall).toHaveBeenCalledWith('other', 'Omar')
+    await vi.runAllTimersAsync()
+    expect(t.warn).toHaveBeenCalledWith('chat.room.toast.callFailed', 'chat.room.toast.callFailedBody')
+  })
+
+  it('without a confirmation dialog a speaker keeps the floor and no call is placed', () => {
+    const t = setup({ micState: 'speaker' })
+    const { requestCall } = withCalls(t, { moderation: false })
+    fromToolBar('other')(t)
+    expect([requestCall.mock.calls.length, t.io.events('voice:release-mic')]).toEqual([0, []])
   })
 })
 

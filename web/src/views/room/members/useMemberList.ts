@@ -70,7 +70,7 @@ export function createMemberList(deps: MemberListDeps) {
           features: {
             privateChat: !!features.chat,
             sendPoints: !!features.points,
-            voiceCall: !!features.calls && !!features.moderation,
+            voiceCall: !!features.calls,
             viewWebcam: !!features.webcams,
             viewProfile: !!features.profiles,
             mention: !!features.composer,
@@ -184,6 +184,8 @@ export function createMemberList(deps: MemberListDeps) {
     openPrivateChatFromMenu: actions.openPrivateChatFromMenu,
     openSendPointsFromMenu: actions.openSendPointsFromMenu,
     callMenuTarget: actions.callMenuTarget,
+    /** Places a call to the selected member, as the staff tool bar's call button does. */
+    initiateCallToUser: () => actions.callMember(selectedUser.value),
     openWebcamViewerFromMenu: actions.openWebcamViewerFromMenu,
     openUserProfileFromMenu: actions.openUserProfileFromMenu,
     mentionMenuTarget: actions.mentionMenuTarget,

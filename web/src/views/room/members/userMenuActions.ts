@@ -1,6 +1,7 @@
 // What the member menu's items do. Items that belong to later features (private chat, points, calls, webcams,
 // profiles, the composer) act through the room's feature registry; the menu offers them only when present.
 import { nextTick, type Ref } from 'vue'
+import { createCallPlacement } from './callPlacement'
 import type { MemberListDeps } from './memberListTypes'
 import type { MemberRow } from './memberRows'
 import { privateChatRefusal, withMention } from './userMenuRules'
@@ -13,6 +14,7 @@ export interface MenuActionContext extends MemberListDeps {
 
 export function createUserMenuActions(ctx: MenuActionContext) {
   const { store, features, t, warn } = ctx
+  const calls = createCallPlacement(ctx)
 
   /** Opens a private conversation unless the user, or the member, is muted from private messages. */
   function openPrivateChat(row: MemberRow): void {
@@ -32,19 +34,10 @@ export function createUserMenuActions(ctx: MenuActionContext) {
     run(target)
   }
 
-  function placeCall(target: MemberRow): void {
-    const fail = (message: unknown) =>
-      warn(t('chat.room.toast.callFailed'), (typeof message === 'string' && message) || t('chat.room.toast.callFailedBody'))
-    features.calls
-      ?.requestCall(target.id, target.name)
-      .then((reply) => {
-        if (!reply?.ok) fail(reply?.error?.message)
-      })
-      .catch((error: unknown) => fail(error instanceof Error ? error.message : ''))
-  }
-
   return {
     openPrivateChat,
+    /** The staff tool bar's call: the menu's checks on the selected member (or on nobody). */
+    callMember: calls.callMember,
 
     openPrivateChatFromMenu: onTarget((target) => {
       ctx.closeUserMenu()
@@ -65,39 +58,7 @@ export function createUserMenuActions(ctx: MenuActionContext) {
 
     callMenuTarget: onTarget((target) => {
       ctx.closeUserMenu()
-      const calls = features.calls
-      if (!calls) return
-      if (calls.isCallActive()) {
-        warn(t('chat.room.toast.alreadyInCall'), t('chat.room.toast.endCurrentCall'))
-        return
-      }
-      if (target.isCurrent) {
-        warn(t('chat.room.toast.invalidTarget'), t('chat.room.toast.cannotCallSelf'))
-        return
-      }
-      const pause = ctx.callPause()
-      if (pause.paused) {
-        warn(t('chat.room.toast.callFailed'), pause.message || t('systemPause.defaultMessages.voice_call'))
-        return
-      }
-      // Holding the mic while calling would put the room and the call on one microphone: ask first.
-      if (ctx.myMicState.value === 'speaker' && features.moderation) {
-        features.moderation.confirm({
-          title: t('chat.room.toast.onTheMic'),
-          message: t('chat.room.toast.callingReleasesMic'),
-          actionType: 'warning',
-          onConfirm: () => {
-            try {
-              store.releaseMic()
-            } catch {
-              // The call is placed even when the release could not be sent.
-            }
-            placeCall(target)
-          },
-        })
-        return
-      }
-      placeCall(target)
+      calls.callMember(target)
     }),
 
     openWebcamViewerFromMenu: onTarget((target) => {

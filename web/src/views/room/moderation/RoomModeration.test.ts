@@ -69,6 +69,7 @@ describe('the staff tool bar', () => {
       '-Select a user in the list first',
       '+Clear the chat for everyone',
       '+Send a public message',
+      '+Call the selected user',
     ])
     await row(view, 'omar').trigger('click')
     expect(toolTitles(view).slice(1, 4)).toEqual(['+User information: \u2068Omar\u2069', '+Kick \u2068Omar\u2069', '+Ban \u2068Omar\u2069'])
@@ -79,7 +80,13 @@ describe('the staff tool bar', () => {
   })
 
   it('the call button appears once the room has private calls', async () => {
-    roomFeatures.calls = { isCallActive: () => false, requestCall: vi.fn(async () => ({ ok: true as const })), setCallSoundPrefs: vi.fn(), leaveRoom: vi.fn() }
+    roomFeatures.calls = {
+      isCallActive: () => false,
+      isInCall: () => false,
+      requestCall: vi.fn(async () => ({ ok: true as const, callId: 'c1' })),
+      setCallSoundPrefs: vi.fn(),
+      leaveRoom: vi.fn(),
+    }
     const { view } = await openRoom()
     expect(view.findAll('.staff-tool')).toHaveLength(7)
   })

@@ -3,7 +3,7 @@ import type { Permissions } from '@/realtime'
 import { member } from '../testing/roomFixtures'
 import { currentUserFrom } from '../shell/currentUser'
 import type { MemberMutes } from '../members/memberRows'
-import { isolate } from '../isolate'
+import { isolate } from '@/shell/bidi'
 import {
   adminSubmenuItems,
   banRefusal,

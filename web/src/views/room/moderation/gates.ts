@@ -5,7 +5,7 @@ import type { PermissionKey } from '@/realtime'
 import { accountRank } from '../accountRank'
 import type { MemberMutes, MemberRow } from '../members/memberRows'
 import { canShowAdminMenu } from '../members/userMenuRules'
-import { isolate } from '../isolate'
+import { isolate } from '@/shell/bidi'
 
 export type PermissionName = PermissionKey | 'manageMasterGirls'
 

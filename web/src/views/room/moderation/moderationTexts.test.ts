@@ -36,7 +36,7 @@ describe('the mute notice’s labels', () => {
 
   it('Arabic counts read right for every number', () => {
     expect(inLocale('ar', () => [muteDurationLabel(3600, t), muteDurationLabel(3 * 3600, t), muteDurationLabel(11 * 3600, t)])).toEqual([
-      'لمدة ساعة واحدة',
+      'المدة بالساعات: 1',
       'المدة بالساعات: 3',
       'المدة بالساعات: 11',
     ])
@@ -90,9 +90,9 @@ describe('user information', () => {
     expect(info(over).location).toBe(location)
   })
 
-  it('copies the four lines, with "—" for an empty value', () => {
-    expect(copyLines({ name: 'Rami', location: 'Local network', ip: '', duration: '2 minutes' })).toBe(
-      'Username: Rami\nCountry: Local network\nIP Address: —\nDuration: 2 minutes',
+  it('copies the four lines, each value isolated for direction, with "—" for an empty value', () => {
+    expect(copyLines({ name: 'رامي Rami', location: 'سوريا', ip: '', duration: '2 د' })).toBe(
+      'Username: \u2068رامي Rami\u2069\nCountry: \u2068سوريا\u2069\nIP Address: —\nDuration: \u20682 د\u2069',
     )
   })
 

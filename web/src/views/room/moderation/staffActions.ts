@@ -4,7 +4,7 @@
 // failed answers are reported with their own titles.
 import type { AckReply, RoomSession } from '@/realtime'
 import type { MemberRow } from '../members/memberRows'
-import { isolate } from '../isolate'
+import { isolate } from '@/shell/bidi'
 import { reportFailure, type Ack, type AckRunner, type Notifier } from './ackRunner'
 import { banRefusal, canOpenAdminPanel, hasPermission, kickRefusal, type Refusal, type SubmenuItem, type Viewer } from './gates'
 import type { Translate } from './muteTexts'

@@ -5,7 +5,7 @@
 import { reactive } from 'vue'
 import type { RoomSession } from '@/realtime'
 import type { ConfirmRequest } from '../roomFeatures'
-import { isolate } from '../isolate'
+import { isolate } from '@/shell/bidi'
 import { banDurationSeconds, DEFAULT_BAN_DURATION, type BanDurationKey } from '@/views/launcher/shared/banDurations'
 import { reportFailure, type AckRunner, type Notifier } from './ackRunner'
 import type { Viewer } from './gates'

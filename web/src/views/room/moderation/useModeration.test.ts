@@ -8,7 +8,7 @@ import type { RoomFeatures } from '../roomFeatures'
 import { createPopups } from '../shell/popups'
 import { currentUserFrom } from '../shell/currentUser'
 import { floorState, keyT, member, testStore } from '../testing/roomFixtures'
-import { isolate } from '../isolate'
+import { isolate } from '@/shell/bidi'
 import { createRoomModeration } from './useModeration'
 
 const RIGHTS: Permissions = { kickout: true, blockMachine: true, muteUsers: true, sortMicList: true, clearText: true, broadcast: true }

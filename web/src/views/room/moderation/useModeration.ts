@@ -110,25 +110,6 @@ export function createRoomModeration(deps: ModerationDeps) {
     playMention: deps.playMention,
   })
 
-  /** The tool bar's call button, offered once the room has private calls. */
-  function initiateCallToUser(): void {
-    const calls = features.calls
-    const member = deps.selectedUser.value
-    if (!calls) return
-    if (!member) {
-      notify.warning(t('chat.room.toast.noUserSelected'), t('chat.room.toast.noUserSelectedBody'))
-      return
-    }
-    const failed = (message: unknown) =>
-      notify.warning(t('chat.room.toast.callFailed'), (typeof message === 'string' && message) || t('chat.room.toast.callFailedBody'))
-    calls
-      .requestCall(member.id, member.name)
-      .then((reply) => {
-        if (!reply?.ok) failed(reply?.error?.message)
-      })
-      .catch((error: unknown) => failed(error instanceof Error ? error.message : ''))
-  }
-
   const gatesFor = (target: MenuTarget) =>
     menuGates(viewer(), target, {
       speakerIds: store.micSpeakerIds,
@@ -151,7 +132,6 @@ export function createRoomModeration(deps: ModerationDeps) {
     },
     ...dialogs,
     ...actions,
-    initiateCallToUser,
     userInfo,
     ...gate,
     ...password,

@@ -1,5 +1,6 @@
 // The user-information dialog's texts for a member: name, country, address, time in the room, and what its
 // copy menu writes to the clipboard. Pure, with the clock, the translation and the country names handed in.
+import { isolate } from '@/shell/bidi'
 import type { MemberRow } from '../members/memberRows'
 import type { Translate } from './muteTexts'
 
@@ -62,9 +63,12 @@ export function userInfoTexts(member: InfoMember, ctx: InfoContext): UserInfoTex
 
 const DASH = '—'
 
-/** The four lines the copy menu writes, each value or "—". */
+/**
+ * The four lines the copy menu writes, each value or "—". The values are isolated, so a name or an Arabic
+ * duration pasted beside the English labels keeps its own order.
+ */
 export function copyLines(info: Pick<UserInfoTexts, 'name' | 'location' | 'ip' | 'duration'>): string {
-  const line = (label: string, value: string) => `${label}${value || DASH}`
+  const line = (label: string, value: string) => `${label}${value ? isolate(value) : DASH}`
   return [
     line('Username: ', info.name),
     line('Country: ', info.location),

@@ -172,15 +172,19 @@ export function createRoomPage() {
     window.addEventListener('beforeunload', teardown)
     floor.start()
     me.start()
+    // The calls feature is watched too: one registered after the page opened hears the preferences at once.
     watch(
       () => ({
-        disableAll: meSettings.disableSoundAlerts,
-        disableWhileTalking: meSettings.disableSoundAlertsTalking,
-        disableRoomNotices: meSettings.disableRoomNotices,
-        talking: floor.myMicState.value === 'speaker' || floor.inCall.value,
+        prefs: {
+          disableAll: meSettings.disableSoundAlerts,
+          disableWhileTalking: meSettings.disableSoundAlertsTalking,
+          disableRoomNotices: meSettings.disableRoomNotices,
+          talking: floor.myMicState.value === 'speaker' || floor.inCall.value,
+        },
+        calls: features.calls,
       }),
-      (prefs) => {
-        for (const apply of [sounds.setSoundPrefs, features.calls?.setCallSoundPrefs]) {
+      ({ prefs, calls }) => {
+        for (const apply of [sounds.setSoundPrefs, calls?.setCallSoundPrefs]) {
           try {
             apply?.(prefs)
           } catch {

@@ -45,6 +45,3 @@ export function viewerBody(status: ViewerStatus | null, hasStream: boolean): Vie
 /** The viewer window's widths for the sizes x1 to x4. */
 export const VIEWER_WIDTHS = [320, 480, 720, 960] as const
 export type ViewerSize = 1 | 2 | 3 | 4
-
-/** A member's name set apart for direction inside a sentence (FSI … PDI), so it cannot reorder the text around it. */
-export const isolated = (name: string): string => `\u2068${name}\u2069`

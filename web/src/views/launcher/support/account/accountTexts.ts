@@ -1,5 +1,6 @@
 // What the customer is told when a login or password change is refused: the service's code picks the text,
 // the service's own message stands in where there is no text of our own.
+import { isolate } from '@/shell/bidi'
 import { translateOr } from '../../shared/translateOr'
 
 /** The error body of a refused request ({code, message, …}); empty when the service did not answer. */
@@ -21,9 +22,6 @@ export function statusOf(error: unknown): number {
   return typeof status === 'number' ? status : 0
 }
 
-/** A text of the service's (a reason, a message) placed in a sentence of ours reads in its own direction. */
-export const isolateText = (text: string) => `\u2068${text}\u2069`
-
 const trimmed = (value: unknown) => (typeof value === 'string' ? value.trim() : '')
 
 /**
@@ -33,7 +31,7 @@ const trimmed = (value: unknown) => (typeof value === 'string' ? value.trim() : 
 export function suspendedText(reason: unknown, separator = '\n', plainWithoutReason = false): string {
   const why = trimmed(reason)
   const suspended = translateOr('chat.support.login.errorSuspended', 'Your account has been suspended.')
-  if (why) return `${suspended}${separator}${isolateText(why)}`
+  if (why) return `${suspended}${separator}${isolate(why)}`
   return plainWithoutReason
     ? suspended
     : translateOr('chat.support.login.errorSuspendedNoReason', 'Your account has been suspended. Please contact support.')

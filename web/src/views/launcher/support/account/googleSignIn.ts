@@ -3,9 +3,10 @@
 // session. A plain browser has no host, so the buttons only explain that. A Google login is never remembered.
 import { googleOAuthSignIn, isDesktopHost, type SignInResult } from '@/shell/host'
 import { GOOGLE_CLIENT_ID } from '@/main/config'
+import { isolate } from '@/shell/bidi'
 import { notify } from '@/shell/useNotifications'
 import { translateOr } from '../../shared/translateOr'
-import { failureOf, isolateText, suspendedText } from './accountTexts'
+import { failureOf, suspendedText } from './accountTexts'
 import { customerAccount, type CustomerAccount } from './customerStore'
 import { restCustomerServices, type CustomerServices } from './customerServices'
 
@@ -70,7 +71,7 @@ export function createGoogleSignIn(account: CustomerAccount = customerAccount, d
         )
       } else {
         const name = typeof answer.username === 'string' ? answer.username : ''
-        notify.success(translateOr('chat.support.login.welcomeBackTitle', 'Welcome back'), name ? isolateText(name) : '')
+        notify.success(translateOr('chat.support.login.welcomeBackTitle', 'Welcome back'), name ? isolate(name) : '')
       }
     } catch (error) {
       account.loginError.value = googleFailureText(error)

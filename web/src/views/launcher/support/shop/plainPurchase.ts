@@ -3,6 +3,7 @@
 // went through but its ticket could not be filed, the dialog closes with a notice saying so, so the points
 // are never taken twice for one purchase.
 import { computed, ref, shallowRef } from 'vue'
+import { isolate } from '@/shell/bidi'
 import { notify } from '@/shell/useNotifications'
 import { formatDate } from '../../shared/formatDate'
 import { notifyFromText } from '../../shared/notifyFromText'
@@ -10,7 +11,7 @@ import { translateOr } from '../../shared/translateOr'
 import { numberOr0 } from '../account/customerData'
 import type { PointsHistory } from '../wallet/pointsHistory'
 import { storedCustomerId } from '../wallet/pointsHistory'
-import { forgetCachedPoints, isolate, type WalletAccount } from '../wallet/walletAccount'
+import { forgetCachedPoints, type WalletAccount } from '../wallet/walletAccount'
 import { translateTxName, TX_TYPE_STYLES } from '../wallet/walletRules'
 import { balanceAfter, plainPurchaseReason, plainPurchaseTicket, type ServiceItem } from './shopRules'
 import type { ShopServices } from './shopServices'

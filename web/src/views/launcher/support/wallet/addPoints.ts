@@ -8,7 +8,8 @@ import { failureOf, statusOf } from '../account/accountTexts'
 import type { CustomerFeatures } from '../customerFeatures'
 import type { MyVipProfiles } from './myVipProfiles'
 import { storedCustomerId, type PointsHistory } from './pointsHistory'
-import { forgetCachedPoints, isolate, setBalances, type WalletAccount } from './walletAccount'
+import { isolate } from '@/shell/bidi'
+import { forgetCachedPoints, setBalances, type WalletAccount } from './walletAccount'
 import { formatDate } from '../../shared/formatDate'
 import { addPointsBody, addRefusalText, parsePointsAmount, translateTxName, type PaymentMethod } from './walletRules'
 import type { WalletServices } from './walletServices'
@@ -85,7 +86,7 @@ export function createAddPoints({ services, account, history, vipProfiles, featu
       notifyFromText(
         translateOr('chat.alerts.purchaseSuccess', 'Successfully purchased {amount} points using {method}!', {
           amount,
-          method: isolate(method),
+          method: isolate(String(method ?? '')),
         }),
       )
       // A boost changes levels: the own names and the showcase are read again.

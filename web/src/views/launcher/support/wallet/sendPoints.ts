@@ -7,7 +7,8 @@ import { translateOr } from '../../shared/translateOr'
 import { failureOf, statusOf } from '../account/accountTexts'
 import type { CustomerProfile } from '../account/customerData'
 import { storedCustomerId, type PointsHistory } from './pointsHistory'
-import { balancesOf, forgetCachedPoints, isolate, setBalances, type WalletAccount } from './walletAccount'
+import { isolate } from '@/shell/bidi'
+import { balancesOf, forgetCachedPoints, setBalances, type WalletAccount } from './walletAccount'
 import { balancesAfterSend, checkSend, sendRefusal, sentRow } from './walletRules'
 import type { WalletServices } from './walletServices'
 
@@ -108,7 +109,7 @@ export function createSendPoints({ services, account, history, now = Date.now }:
       notifyFromText(
         translateOr('chat.alerts.pointsSentSuccess', 'Successfully sent {amount} points to {name}!', {
           amount,
-          name: isolate(name),
+          name: isolate(String(name ?? '')),
         }),
       )
       resetFields()

@@ -20,9 +20,6 @@ export function setBalances(account: WalletAccount, balances: Partial<WalletBala
   account.customerData.value = { ...account.customerData.value, ...balances }
 }
 
-/** A text of the service's or a person's name placed in a sentence of ours reads in its own direction. */
-export const isolate = (text: unknown) => `\u2068${String(text ?? '')}\u2069`
-
 /**
  * After points move, the cached reads that show them (the customer's history, the VIP profiles whose levels a
  * boost raises) are dropped, so the next read shows the service's figures and not the cache's.

@@ -1,6 +1,7 @@
 // Test doubles for the media engines: a socket whose service end answers the media requests with
 // mediasoup-client's fake parameters (and can hold or fail any request), a device over mediasoup-client's fake
-// handler that reports the transports it makes, and a fake microphone, processing chain and frame clock.
+// handler that reports the transports it makes, a fake microphone, processing chain and frame clock, and
+// sound elements that record how they were played.
 import { reactive } from 'vue'
 import { Device, FakeHandler, testFakeParameters, type types } from 'mediasoup-client'
 import { FakeMediaStreamTrack } from 'fake-mediastreamtrack'
@@ -27,6 +28,7 @@ export class FakeMediaSocket implements SocketLike {
   private readonly holding = new Set<string>()
   private readonly failures = new Map<string, Array<{ message?: string; [field: string]: unknown }>>()
   private producerSeq = 0
+  private callSeq = 0
 
   on(event: string, listener: Listener) {
     if (!this.listeners.has(event)) this.listeners.set(event, new Set())
@@ -106,7 +108,16 @@ export class FakeMediaSocket implements SocketLike {
       case 'webcam:publish':
         ack({ ok: true })
         return
+      case 'call:request':
+        ack({ ok: true, callId: `call-${++this.callSeq}` })
+        return
+      case 'call:accept':
+      case 'call:reject':
+      case 'call:end':
+        ack({ ok: true })
+        return
       case 'voice:consume':
+      case 'call:consume':
       case 'webcam:consume': {
         const codecMimeType = event === 'webcam:consume' ? 'video/VP8' : 'audio/opus'
         const params = testFakeParameters.generateConsumerRemoteParameters({ codecMimeType })
@@ -252,4 +263,54 @@ export function fakeSession(clientId = 'me') {
 /** Lets queued promise callbacks and watchers run. */
 export async function settle(rounds = 20): Promise<void> {
   for (let i = 0; i < rounds; i += 1) await new Promise((resolve) => setTimeout(resolve, 0))
+}
+
+export interface FakeAudio {
+  file: string
+  loop: boolean
+  volume: number
+  currentTime: number
+  plays: number
+  paused: boolean
+  play(): Promise<void>
+  pause(): void
+}
+
+/** Sound elements that record their plays and pauses; `refuse` makes the next plays fail as without a gesture. */
+export function fakeSounds() {
+  const created: FakeAudio[] = []
+  let refusals = 0
+  const createAudio = (file: string): FakeAudio => {
+    const audio: FakeAudio = {
+      file,
+      loop: false,
+      volume: 1,
+      currentTime: 0,
+      plays: 0,
+      paused: true,
+      play() {
+        this.plays += 1
+        if (refusals > 0) {
+          refusals -= 1
+          return Promise.reject(new DOMException('gesture needed', 'NotAllowedError'))
+        }
+        this.paused = false
+        return Promise.resolve()
+      },
+      pause() {
+        this.paused = true
+      },
+    }
+    created.push(audio)
+    return audio
+  }
+  return {
+    created,
+    createAudio,
+    /** The elements of `file` that are sounding now. */
+    sounding: (file: string) => created.filter((a) => a.file.endsWith(file) && !a.paused),
+    refuse(times = 1) {
+      refusals = times
+    },
+  }
 }

@@ -1,0 +1,27 @@
+export default {
+  room: {
+    callModal: {
+      incoming: 'مكالمة واردة',
+      someone: 'شخص ما',
+      isCallingYou: 'يتصل بك…',
+      onMicWarning: 'أنت على المايك: الرد سيترك المايك.',
+      reject: 'رفض',
+      accept: 'قبول',
+      calling: 'جارٍ الاتصال',
+      user: 'مستخدم',
+      ringing: 'يرن…',
+      cancel: 'إلغاء',
+      callEnded: 'انتهت المكالمة',
+      hasEndedTheCall: 'أنهى المكالمة.',
+      ok: 'حسنًا',
+      inCall: 'في مكالمة مع {user}',
+      peer: 'الطرف الآخر',
+      endCall: 'إنهاء المكالمة',
+      muted: 'مكتوم',
+      unmuteMic: 'إلغاء كتم الميكروفون',
+      mute: 'كتم',
+      muteMic: 'كتم الميكروفون',
+      end: 'إنهاء',
+    },
+  },
+}

@@ -1,0 +1,27 @@
+export default {
+  room: {
+    callModal: {
+      incoming: 'Incoming call',
+      someone: 'Someone',
+      isCallingYou: 'is calling you…',
+      onMicWarning: 'You are on the mic: answering will release it.',
+      reject: 'Reject',
+      accept: 'Accept',
+      calling: 'Calling',
+      user: 'User',
+      ringing: 'Ringing…',
+      cancel: 'Cancel',
+      callEnded: 'Call ended',
+      hasEndedTheCall: 'has ended the call.',
+      ok: 'OK',
+      inCall: 'In call with {user}',
+      peer: 'the other side',
+      endCall: 'End call',
+      muted: 'Muted',
+      unmuteMic: 'Unmute your microphone',
+      mute: 'Mute',
+      muteMic: 'Mute your microphone',
+      end: 'End',
+    },
+  },
+}
