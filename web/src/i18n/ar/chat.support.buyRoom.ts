@@ -5,7 +5,7 @@ export default {
       serviceLabel: 'الخدمة',
       price: 'السعر',
       duration: 'المدة بالأشهر',
-      months: '{n}',
+      months: 'الأشهر: {n}',
       balanceAfter: 'الرصيد بعد الشراء',
       vipIncluded: 'تشمل غرفة VIP',
       roomName: 'اسم الغرفة',

@@ -1,6 +1,7 @@
 // The registered-names tab's rules: which of the service's names are the customer's and how a row reads, what
 // the details form saves, which pictures the gallery takes, what the name-password form checks and what a
 // refusal says. Pure functions, so each rule is a row of a table in the tests.
+import { isolate } from '@/shell/bidi'
 import { statistic, type VipProfile } from '@/views/room/profiles/vipProfileView'
 import { DEFAULT_VIP_AVATAR, type CelebrityDetails } from '../../celebrities/celebrityRules'
 import { formatDate } from '../../shared/formatDate'
@@ -148,5 +149,5 @@ export function namePasswordFailureText(failure: ServiceFailure): string {
 export function withReason(lead: string, error: unknown): string {
   const data = (error as { response?: { data?: { message?: unknown } } } | null)?.response?.data
   const message = typeof data?.message === 'string' ? data.message : error instanceof Error ? error.message : ''
-  return `${lead}\u2068${message}\u2069`
+  return `${lead}${isolate(message)}`
 }
