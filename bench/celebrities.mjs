@@ -13,19 +13,8 @@
 //   - pictures: how many card pictures were fetched for the tiers, for a search matching thousands, and after
 //     scrolling its results to the end, against the cards on the page (goal: only those near the view).
 // Usage: node bench/celebrities.mjs [names]   (default 5000)
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, resolve } from 'node:path'
-import { fileURLToPath } from 'node:url'
-import { deflateSync } from 'node:zlib'
-
-const root = resolve(fileURLToPath(new URL('..', import.meta.url)))
-const web = join(root, 'web')
-const vite = await import(join(web, 'node_modules/vite/dist/node/index.js'))
-const { createService } = await import(join(root, 'service/src/server.mjs'))
-const { attachRealtime } = await import(join(root, 'service/src/realtime/index.mjs'))
-const { launchChromium } = await import(join(web, 'tests/browser/chromium.mjs'))
-const { serveDist } = await import(join(web, 'tests/browser/serve.mjs'))
+import { pngBytes } from '../web/tests/browser/png.mjs'
+import { startLauncherBench } from './launcherBench.mjs'
 
 const NAMES = Number(process.argv[2] ?? 5000)
 const FRAME_MS = 16.7
@@ -38,53 +27,15 @@ const pick = (list) => list[Math.floor(random() * list.length)]
 const LATIN = ['Nora', 'Zain', 'Layal', 'Omar', 'Rania', 'Sami', 'Dana', 'Karim', 'Hala', 'Yara', 'Fares', 'Mira']
 const ARABIC = ['نور', 'زين', 'ليال', 'عمر', 'رانيا', 'سامي', 'دانة', 'كريم']
 
-const service = await createService()
-const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
+const bench = await startLauncherBench()
+const { service, control, addAll } = bench
 
-const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
-  let c = n
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1
-  return c >>> 0
-})
-const crc32 = (bytes) => {
-  let c = 0xffffffff
-  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8)
-  return (c ^ 0xffffffff) >>> 0
-}
-/** A 96 px PNG of one colour: the service keeps the pictures people upload, which are raster pictures. */
-function png([r, g, b]) {
-  const chunk = (type, data) => {
-    const head = Buffer.alloc(8)
-    head.writeUInt32BE(data.length)
-    head.write(type, 4, 'latin1')
-    const crc = Buffer.alloc(4)
-    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])))
-    return Buffer.concat([head, data, crc])
-  }
-  const size = 96
-  const header = Buffer.alloc(13)
-  header.writeUInt32BE(size, 0)
-  header.writeUInt32BE(size, 4)
-  header.set([8, 2, 0, 0, 0], 8)
-  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array.from({ length: size }, () => [r, g, b]).flat())])
-  const pixels = deflateSync(Buffer.concat(Array.from({ length: size }, () => row)))
-  const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])
-  return Buffer.concat([signature, chunk('IHDR', header), chunk('IDAT', pixels), chunk('IEND', Buffer.alloc(0))])
-}
+// The service keeps the pictures people upload, which are raster pictures: 96 px PNGs of one colour each.
 const PICTURES = 24
 for (let i = 0; i < PICTURES; i++) {
   const colour = [(i * 53) % 256, (i * 97 + 80) % 256, (i * 31 + 160) % 256]
-  service.state.files.set(`/uploads/gallery/bench-${i}.png`, { contentType: 'image/png', data: png(colour), owner: null, name: `${i}.png` })
-}
-
-async function control(method, path, body) {
-  const response = await fetch(`${service.url}/__control/${path}`, {
-    method,
-    headers: { 'content-type': 'application/json', 'x-korvex-control': '1' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  })
-  if (!response.ok) throw new Error(`control ${method} ${path}: ${response.status}`)
-  return response.json()
+  const data = await pngBytes(96, 96, () => colour)
+  service.state.files.set(`/uploads/gallery/bench-${i}.png`, { contentType: 'image/png', data, owner: null, name: `${i}.png` })
 }
 
 const seeding = performance.now()
@@ -105,16 +56,10 @@ const profiles = Array.from({ length: NAMES }, (_, i) => ({
   expiry_date: null,
   gallery: [],
 }))
-for (let i = 0; i < profiles.length; i += 50) {
-  await Promise.all(profiles.slice(i, i + 50).map((profile) => control('POST', 'state/vipProfiles', profile)))
-}
+await addAll('vipProfiles', profiles)
 console.log(`Seeded ${NAMES.toLocaleString('en')} registered names in ${((performance.now() - seeding) / 1000).toFixed(1)} s`)
 
-const out = mkdtempSync(join(tmpdir(), 'korvex-bench-web-'))
-process.env.VITE_SERVICE_ORIGIN = service.url
-await vite.build({ root: web, configFile: join(web, 'vite.config.ts'), logLevel: 'error', build: { outDir: out, emptyOutDir: true } })
-const site = await serveDist(out)
-const browser = await launchChromium()
+const { site, browser } = await bench.open()
 
 const ms = (n) => `${n.toFixed(1)} ms`
 const verdict = (ok) => (ok ? 'met' : 'NOT met')
@@ -261,9 +206,5 @@ try {
   console.log(`    a search matching ${matches.toLocaleString('en')} names    ${resultPictures} fetched for ${resultCards} cards on the page`)
   console.log(`    its results scrolled to the end      ${scrolledPictures} fetched for ${scrolledCards} cards on the page   goal none for cards not laid out, far fewer than the matches: ${verdict(scrolledPictures <= scrolledCards && scrolledPictures * 2 < matches)}`)
 } finally {
-  await browser.close().catch(() => {})
-  await site.close()
-  rmSync(out, { recursive: true, force: true })
-  if (!service.realtime) realtime.close()
-  await service.close()
+  await bench.close()
 }

@@ -165,13 +165,13 @@ describe('showcase, shop and registered names in a plain browser', () => {
     await page.click('.cs-name__options-toggle')
     await page.click('.cs-name__menu [data-page="gallery"]')
     await page.waitForSelector('.cs-name-gallery__item')
-    assert.equal(await text(page, '.cs-name-gallery__count'), 'الصور: 3 / 12')
+    assert.equal(await text(page, '.cs-name-gallery__count'), 'الصور: 3 من 12')
     await page.setInputFiles('.cs-name-gallery__file', await pngFile(page, '#2563eb'))
     assert.deepEqual(await takeNotices(page, 2), [
       ['تنبيه', 'جارٍ رفع الصورة...'],
       ['تم بنجاح', 'تمت إضافة الصورة بنجاح!'],
     ])
-    assert.equal(await text(page, '.cs-name-gallery__count'), 'الصور: 4 / 12')
+    assert.equal(await text(page, '.cs-name-gallery__count'), 'الصور: 4 من 12')
     const added = await page.getAttribute('.cs-name-gallery__item', 'data-path')
     assert.match(added, /^\/uploads\/gallery\/.+\.png$/)
 
