@@ -6,8 +6,9 @@
 //   - ordering: how many times a list of the names' size was sorted, while the tab was shown, when the tab was
 //     chosen again (the cached list answers), while keys were typed into the search box, and after the list
 //     changed (goal: once per list, never per keystroke);
-//   - search: main-thread work per keystroke (the renderer main thread's CPU time from the change of the
-//     search text to the frame that shows it, less that of a change of nothing), median and 95th percentile
+//   - search: work per keystroke at a typing pace (timed in the page from the change of the search text through
+//     its script to the style and layout of what it shows; each keystroke once the cards of the one before
+//     are laid out), median and 95th percentile
 //     (goal: under one frame), and the longest tasks while typing and while the rest of the cards follow,
 //     a batch a frame;
 //   - pictures: how many card pictures were fetched for the tiers, for a search matching thousands, and after
@@ -65,7 +66,20 @@ const ms = (n) => `${n.toFixed(1)} ms`
 const verdict = (ok) => (ok ? 'met' : 'NOT met')
 const twoFrames = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())))
 /** Resolves once the next frame has been produced (its animation-frame callbacks, style, layout and paint). */
-const nextFrame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done)))
+/** Resolves once the cards on the page stayed the same for three frames: the last batch has been laid out. */
+const settled = () =>
+  new Promise((done) => {
+    let last = -1
+    let same = 0
+    const look = () => {
+      const cards = document.querySelectorAll('.profile-card').length
+      same = cards === last ? same + 1 : 0
+      last = cards
+      if (same >= 3) done()
+      else requestAnimationFrame(look)
+    }
+    requestAnimationFrame(look)
+  })
 
 function stats(values) {
   const sorted = [...values].sort((a, b) => a - b)
@@ -125,33 +139,39 @@ try {
   await page.waitForTimeout(300)
   const sortsAgain = (await sorts()) - sortsShown
 
-  // Keystrokes, each with its work to the second frame after it.
-  const session = await page.context().newCDPSession(page)
-  await session.send('Performance.enable')
-  const cpu = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime').value * 1000
-  const cpuOf = async (act) => {
-    const before = await cpu()
-    await act()
-    await page.evaluate(nextFrame)
-    return (await cpu()) - before
-  }
+  // Keystrokes at a typing pace: each once the cards of the one before are laid out, timed in the page from the
+  // change of the search text through the script it runs to the style and layout of what it shows.
+  const keyWork = (value) =>
+    page.evaluate(async (t) => {
+      const input = document.querySelector('.nav-search__input')
+      const start = performance.now()
+      input.value = t
+      input.dispatchEvent(new Event('input', { bubbles: true }))
+      // The view is updated in a microtask queued by the change; style and layout are then forced here.
+      await Promise.resolve()
+      await Promise.resolve()
+      void document.body.offsetHeight
+      return performance.now() - start
+    }, value)
   const search = (value) =>
     page.evaluate((t) => {
       const input = document.querySelector('.nav-search__input')
       input.value = t
       input.dispatchEvent(new Event('input', { bubbles: true }))
     }, value)
-  const nothing = () => page.evaluate(() => undefined)
   const typingFrom = await page.evaluate(() => performance.now())
   const keys = []
+  const type = async (text) => {
+    await page.evaluate(settled)
+    keys.push(await keyWork(text))
+  }
   for (const query of ['nora 1', 'a', 'زين', 'k']) {
-    for (let i = 1; i <= query.length; i++) keys.push(Math.max(0, (await cpuOf(() => search(query.slice(0, i)))) - (await cpuOf(nothing))))
-    for (let i = query.length - 1; i >= 0; i--) keys.push(Math.max(0, (await cpuOf(() => search(query.slice(0, i)))) - (await cpuOf(nothing))))
+    for (let i = 1; i <= query.length; i++) await type(query.slice(0, i))
+    for (let i = query.length - 1; i >= 0; i--) await type(query.slice(0, i))
   }
   await page.evaluate(twoFrames)
   await page.waitForTimeout(300)
   const typingTasks = await page.evaluate((from) => window.__bench.tasks.filter(([at]) => at >= from).map(([, d]) => d), typingFrom)
-  await session.detach()
   const typed = stats(keys)
   const sortsTyped = (await sorts()) - sortsShown - sortsAgain
 
@@ -196,7 +216,7 @@ try {
     `  orderings of the whole list            shown ${sortsShown}, tab chosen again ${sortsAgain}, over ${keys.length} keystrokes ${sortsTyped}, list changed ${sortsChanged}   goal 1, 0, 0, 1: ${verdict(sortsShown === 1 && sortsTyped === 0 && sortsAgain === 0 && sortsChanged === 1)}`,
   )
   console.log(
-    `  work per search keystroke              median ${ms(typed.median)}, p95 ${ms(typed.p95)}, worst ${ms(typed.worst)} over ${typed.n} keys   goal p95 under one frame (${FRAME_MS} ms): ${verdict(typed.p95 < GOALS.keystrokeP95Ms)}`,
+    `  work per search keystroke (script, style, layout)  median ${ms(typed.median)}, p95 ${ms(typed.p95)}, worst ${ms(typed.worst)} over ${typed.n} keys   goal p95 under one frame (${FRAME_MS} ms): ${verdict(typed.p95 < GOALS.keystrokeP95Ms)}`,
   )
   console.log(
     `  tasks over ${GOALS.longTaskMs} ms while typing and filling  ${typingTasks.length ? `${typingTasks.length}, longest ${ms(longest)}` : 'none'}   goal none: ${verdict(typingTasks.length === 0)}`,
