@@ -5,18 +5,7 @@
 // none over 50 ms), the time from the tab click to the first page painted, and how many rows of the ticket
 // table a refresh that brings nothing new touches (goal: none; the 30-second refresh reads the same list).
 // Usage: node bench/support-lists.mjs [pages]   (default: 25 page turns per list)
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, resolve } from 'node:path'
-import { fileURLToPath } from 'node:url'
-
-const root = resolve(fileURLToPath(new URL('..', import.meta.url)))
-const web = join(root, 'web')
-const vite = await import(join(web, 'node_modules/vite/dist/node/index.js'))
-const { createService } = await import(join(root, 'service/src/server.mjs'))
-const { attachRealtime } = await import(join(root, 'service/src/realtime/index.mjs'))
-const { launchChromium } = await import(join(web, 'tests/browser/chromium.mjs'))
-const { serveDist } = await import(join(web, 'tests/browser/serve.mjs'))
+import { startLauncherBench } from './launcherBench.mjs'
 
 const PAGE_TURNS = Number(process.argv[2] ?? 25)
 const TRANSACTIONS = 10_000
@@ -24,25 +13,9 @@ const TICKETS = 1_000
 const LONG_TASK_MS = 50
 const DAY = 86_400_000
 
-const service = await createService()
-const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
+const bench = await startLauncherBench()
+const { service, control, addAll } = bench
 
-async function control(method, path, body) {
-  const response = await fetch(`${service.url}/__control/${path}`, {
-    method,
-    headers: { 'content-type': 'application/json', 'x-korvex-control': '1' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  })
-  if (!response.ok) throw new Error(`control ${method} ${path}: ${response.status}`)
-  return response.json()
-}
-
-/** Adds records a few dozen requests at a time. */
-async function addAll(collection, records) {
-  for (let i = 0; i < records.length; i += 50) {
-    await Promise.all(records.slice(i, i + 50).map((record) => control('POST', `state/${collection}`, record)))
-  }
-}
 
 const KINDS = [
   ['gift_received', 1, 'Khaled'],
@@ -87,11 +60,7 @@ await addAll(
 )
 console.log(`Seeded ${TRANSACTIONS.toLocaleString('en')} transactions and ${TICKETS.toLocaleString('en')} tickets in ${((performance.now() - seeding) / 1000).toFixed(1)} s`)
 
-const out = mkdtempSync(join(tmpdir(), 'korvex-bench-web-'))
-process.env.VITE_SERVICE_ORIGIN = service.url
-await vite.build({ root: web, configFile: join(web, 'vite.config.ts'), logLevel: 'error', build: { outDir: out, emptyOutDir: true } })
-const site = await serveDist(out)
-const browser = await launchChromium()
+const { site, browser } = await bench.open()
 
 const ms = (n) => `${n.toFixed(1)} ms`
 
@@ -196,9 +165,5 @@ try {
   console.log(`  ${reloads} refreshes of the unchanged list: ${touched} changes to the table's rows (goal: 0)`)
   report('while refreshing', await tasksSince(from))
 } finally {
-  await browser.close().catch(() => {})
-  await site.close()
-  rmSync(out, { recursive: true, force: true })
-  if (!service.realtime) realtime.close()
-  await service.close()
+  await bench.close()
 }

@@ -1,5 +1,6 @@
 // Screenshots of the launcher (with its menu's language list), the room login dialog with a notice that names
-// the user, the customer area and a room window (also with its Me menu's language list open), in Arabic and in
+// the user, the customer area (its shop, purchased items and registered names), the Famous tab with a name's
+// profile and gift dialogs, and a room window (also with its Me menu's language list open), in Arabic and in
 // English, taken from the built host against the stand-in: for looking at how mixed Arabic and Latin texts
 // read. The user enters as a guest named
 // "ضيف تجربة Test Guest"; a member with a mixed name joins and writes, so the member list, the join notice,
@@ -66,6 +67,65 @@ async function roomWindow(context) {
   )
 }
 
+/** The customer's shop, purchased items and registered names, with a dialog of each. */
+async function shopAndNames(page, locale) {
+  const areaTab = (id) => click(page, `.cs-area__tab[data-tab="${id}"]`)
+  const step = async (action, ready, name) => {
+    await click(page, action)
+    await until(page, ready)
+    await shoot(page, `${name}-${locale}`)
+  }
+  await areaTab('buy-service')
+  await until(page, '.cs-shop__row[data-service="1"]')
+  await shoot(page, `shop-${locale}`)
+  await step('.cs-shop__row[data-service="1"] .cs-buy-btn', '.kx-buy-room .buy-room-modal', 'shop-room')
+  await click(page, '.kx-buy-room .kx-modal-close')
+  await step('.cs-shop__row[data-service="7"] .cs-buy-btn', '.kx-buy-service .service-modal', 'shop-offer')
+  await click(page, '.kx-buy-service .kx-modal-close')
+
+  await areaTab('added-services')
+  await until(page, '.cs-added__row')
+  await shoot(page, `added-${locale}`)
+  await click(page, '.cs-added__row .kx-view-btn')
+  await until(page, '.kx-added-detail__grid')
+  await step('.kx-added-detail__reveal', '.kx-added-detail__code.is-revealed', 'added-detail')
+  await click(page, '.kx-added-detail-modal .kx-modal-btn-cancel')
+
+  await areaTab('customer-profile')
+  await until(page, '.cs-names__row[data-name="1"]')
+  await shoot(page, `names-${locale}`)
+  for (const name of ['edit', 'gallery', 'password']) {
+    await step('.cs-names__row[data-name="1"] .kx-view-btn', '.cs-name__options-toggle', 'name')
+    await click(page, '.cs-name__options-toggle')
+    await step(`.cs-name__menu [data-page="${name}"]`, '.cs-name__heading', `name-${name}`)
+    await click(page, '.cs-name__back')
+  }
+  await areaTab('home')
+}
+
+/** The Famous tab: the tiers, a search, a name's profile, the sender picker and the gift dialog. */
+async function famous(page, locale) {
+  await click(page, '.nav-tab[data-tab="celebrities"]')
+  await until(page, '.profile-card[data-celebrity="1"]')
+  await shoot(page, `famous-${locale}`)
+  await type(page, '.nav-search__input', 'a')
+  await until(page, '.celebrity-tier--results')
+  await shoot(page, `famous-search-${locale}`)
+  await type(page, '.nav-search__input', '')
+  await until(page, '.profile-card[data-celebrity="3"]')
+  await click(page, '.profile-card[data-celebrity="3"]')
+  await until(page, '.celebrity-profile .vip-profile__name')
+  await shoot(page, `famous-profile-${locale}`)
+  await click(page, '.celebrity-profile__send')
+  await until(page, '.kx-celeb-sender__choice[data-vip="1"]')
+  await shoot(page, `famous-sender-${locale}`)
+  await click(page, '.kx-celeb-sender__choice[data-vip="1"]')
+  await until(page, '.kx-celeb-gift')
+  await shoot(page, `famous-gift-${locale}`)
+  await click(page, '.kx-celeb-gift .kx-modal-btn-cancel')
+  await click(page, '.vip-profile__ok')
+}
+
 mkdirSync(folder, { recursive: true })
 const service = await createService({ port: 8787 })
 const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
@@ -124,6 +184,8 @@ try {
     }
     await until(main, '.cs-home__points')
     await shoot(main, `customer-${locale}`)
+    await shopAndNames(main, locale)
+    await famous(main, locale)
     await click(main, '.nav-tab[data-tab="rooms"]')
   }
 } finally {

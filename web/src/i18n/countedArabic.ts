@@ -58,6 +58,12 @@ export const REVIEWED_COUNTED_TEXTS: Readonly<Record<string, string>> = {
   'chat.support.ticketHistory.withdrawContentFmt': 'طلب سحب رقم #{id}\nالنقاط: {points}\nصافي المبلغ: ${amount}\nطريقة الدفع: {method}\nالحالة: {status}',
   'withdrawal.availableLabel': 'المتبقي بعد السحب: {points}',
   'withdrawal.note': 'ملاحظة: النقطة = 1$. نقتطع {fee}% من المبلغ المطلوب.',
+  'chat.celebrities.errors.insufficientGiftable': 'لا يمكنك إهداء أكثر من نقاطك القابلة للإهداء. الرصيد القابل للإهداء: {amount}',
+  'chat.support.buyRoom.months': 'الأشهر: {n}',
+  'chat.support.buyService.insufficientPoints': 'ليس لديك نقاط كافية لشراء هذه الخدمة. النقاط الإضافية المطلوبة: {amount}',
+  'chat.support.buyUnban.bans': 'مرات الحظر: {n}',
+  'chat.support.profile.photoCount': 'الصور: {n} من {max}',
+  'chat.support.profile.photoLimitReached': 'بلغت الحد الأقصى لعدد الصور: {max}. احذف صورة قبل رفع صورة أخرى.',
   'withdrawal.successBody': 'تم استلام طلب السحب رقم #{id}. ستصلك تذكرة بالتفاصيل بعد المراجعة.',
 }
 
@@ -80,4 +86,5 @@ export const TEXT_PLACEHOLDERS: readonly string[] = [
   'duration',
   'time',
   'country',
+  'date',
 ]

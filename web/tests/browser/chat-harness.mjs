@@ -8,6 +8,7 @@ import { CHROMIUM_ARGS, FAKE_MEDIA_ARGS, launchChromium } from './chromium.mjs'
 import { payloadQuery } from './room-harness.mjs'
 
 export { guest } from './room-harness.mjs'
+export { pngBytes } from './png.mjs'
 
 export async function startChatEnvironment() {
   const service = await createService()
@@ -73,38 +74,3 @@ export async function startChatEnvironment() {
   }
 }
 
-/**
- * A PNG of `width` × `height` pixels: a colour gradient (so it decodes as a real picture), stored without
- * filtering and compressed with zlib.
- */
-export async function pngBytes(width, height) {
-  const { deflateSync, crc32 } = await import('node:zlib')
-  const rows = Buffer.alloc((width * 3 + 1) * height)
-  for (let y = 0; y < height; y++) {
-    const at = y * (width * 3 + 1)
-    for (let x = 0; x < width; x++) {
-      rows[at + 1 + x * 3] = (x * 255) / width
-      rows[at + 2 + x * 3] = (y * 255) / height
-      rows[at + 3 + x * 3] = ((x + y) * 7) & 255
-    }
-  }
-  const chunk = (type, data) => {
-    const length = Buffer.alloc(4)
-    length.writeUInt32BE(data.length)
-    const body = Buffer.concat([Buffer.from(type, 'latin1'), data])
-    const crc = Buffer.alloc(4)
-    crc.writeUInt32BE(crc32(body))
-    return Buffer.concat([length, body, crc])
-  }
-  const header = Buffer.alloc(13)
-  header.writeUInt32BE(width, 0)
-  header.writeUInt32BE(height, 4)
-  header[8] = 8 // bit depth
-  header[9] = 2 // colour type: RGB
-  return Buffer.concat([
-    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk('IHDR', header),
-    chunk('IDAT', deflateSync(rows)),
-    chunk('IEND', Buffer.alloc(0)),
-  ])
-}

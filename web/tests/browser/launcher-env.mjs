@@ -85,3 +85,45 @@ export async function startLauncherEnv() {
     },
   }
 }
+
+/** The notices shown one after another (each replaces the last in the same box), dismissed. */
+export async function takeNotices(page, count) {
+  const seen = []
+  for (let i = 0; i < count; i++) {
+    await page.waitForSelector('.kx-dialog--alert')
+    const notice = await page.$eval('.kx-dialog--alert', (el) => [
+      el.querySelector('.kx-dialog__heading').textContent.trim(),
+      el.querySelector('.kx-dialog__message')?.textContent.trim() ?? '',
+    ])
+    seen.push(notice)
+    await page.keyboard.press('Escape')
+    await page.waitForFunction(
+      (shown) => document.querySelector('.kx-dialog--alert .kx-dialog__message')?.textContent.trim() !== shown,
+      notice[1],
+    )
+  }
+  return seen
+}
+
+/** Signs a customer in on the Customer Service tab and waits for the home tab's summary. */
+export async function signInCustomer(page, email, password) {
+  await page.click('.nav-tab[data-tab="support"]')
+  await page.fill('input[name="kx-cs-account-address"]', email)
+  await page.fill('input[name="kx-cs-account-secret"]', password)
+  await page.click('.cs-login__submit')
+  await page.waitForSelector('.cs-home')
+  await page.waitForFunction(() => document.querySelector('.cs-home__earning-id')?.textContent.startsWith('KX-'))
+}
+
+/** A small PNG of one colour, made by the page's own canvas, as a file to pick. */
+export async function pngFile(page, colour) {
+  const base64 = await page.evaluate((fill) => {
+    const canvas = document.createElement('canvas')
+    canvas.width = canvas.height = 24
+    const ctx = canvas.getContext('2d')
+    ctx.fillStyle = fill
+    ctx.fillRect(0, 0, 24, 24)
+    return canvas.toDataURL('image/png').split(',')[1]
+  }, colour)
+  return { name: `${colour.slice(1)}.png`, mimeType: 'image/png', buffer: Buffer.from(base64, 'base64') }
+}

@@ -5,7 +5,7 @@
 // and replace it.
 import { after, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startLauncherEnv, takeNotice } from './launcher-env.mjs'
+import { pngFile as png, signInCustomer, startLauncherEnv, takeNotice } from './launcher-env.mjs'
 
 let env
 before(async () => {
@@ -18,12 +18,7 @@ const text = (page, selector) => page.$eval(selector, (el) => el.textContent.tri
 
 async function signIn(email, password, storage = {}) {
   const page = await env.openLauncher({ storage })
-  await page.click('.nav-tab[data-tab="support"]')
-  await page.fill('input[name="kx-cs-account-address"]', email)
-  await page.fill('input[name="kx-cs-account-secret"]', password)
-  await page.click('.cs-login__submit')
-  await page.waitForSelector('.cs-home')
-  await page.waitForFunction(() => document.querySelector('.cs-home__earning-id')?.textContent.startsWith('KX-'))
+  await signInCustomer(page, email, password)
   return page
 }
 
@@ -33,19 +28,6 @@ const cells = (page, selector) => page.$eval(selector, (row) => [...row.cells].m
 const tab = (page, id) => page.click(`.cs-area__tab[data-tab="${id}"]`)
 const balance = (page) => text(page, '.cs-home__points-value')
 const customer = async (id) => (await env.control('GET', `state/customers/${id}`)).points
-
-/** A small PNG of one colour, made by the page's own canvas. */
-async function png(page, colour) {
-  const base64 = await page.evaluate((fill) => {
-    const canvas = document.createElement('canvas')
-    canvas.width = canvas.height = 24
-    const ctx = canvas.getContext('2d')
-    ctx.fillStyle = fill
-    ctx.fillRect(0, 0, 24, 24)
-    return canvas.toDataURL('image/png').split(',')[1]
-  }, colour)
-  return { name: `${colour.slice(1)}.png`, mimeType: 'image/png', buffer: Buffer.from(base64, 'base64') }
-}
 
 describe('points, withdrawals and tickets in a plain browser', () => {
   test('buy points, send some to another customer by earning ID, and withdraw: each shows where the customer looks', async () => {

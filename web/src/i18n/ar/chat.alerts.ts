@@ -31,7 +31,7 @@ export default {
     enterUsername: 'الرجاء إدخال اسم المستخدم',
     enterPassword: 'الرجاء إدخال كلمة المرور',
     enterBoth: 'الرجاء إدخال اسم المستخدم وكلمة المرور',
-    youLikedProfile: 'أعجبت بهذا الملف الشخصي!',
+    youLikedProfile: 'أعجبت بملف {name} الشخصي!',
     pointsSentSuccess: 'تم إرسال النقاط بنجاح! النقاط: {amount}، المستلم: {name}',
     purchaseSuccess: 'تم شراء النقاط بنجاح! النقاط: {amount}، طريقة الدفع: {method}',
     purchaseFailed: 'فشلت عملية الشراء. الرجاء المحاولة مرة أخرى.',

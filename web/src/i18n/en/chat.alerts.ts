@@ -31,7 +31,7 @@ export default {
     enterUsername: 'Please enter a username',
     enterPassword: 'Please enter a password',
     enterBoth: 'Please enter both username and password',
-    youLikedProfile: 'You liked this profile!',
+    youLikedProfile: "You've liked {name}'s profile!",
     pointsSentSuccess: 'Successfully sent {amount} points to {name}!',
     purchaseSuccess: 'Successfully purchased {amount} points using {method}!',
     purchaseFailed: 'Purchase failed. Please try again.',

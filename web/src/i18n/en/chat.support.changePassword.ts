@@ -18,6 +18,9 @@ export default {
       errorWrongCurrent: 'Current password is incorrect.',
       errorLocked: 'Too many failed attempts. Try again later.',
       errorGeneric: 'Error changing password. Please try again.',
+      successAlert: 'Password changed successfully!',
+      errorNotOwner: 'You are not the owner of this VIP profile.',
+      errorAuth: 'Sign in again to change the password.',
     },
   },
 }

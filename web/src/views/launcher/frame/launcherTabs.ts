@@ -29,6 +29,7 @@ export const searchableTabs: readonly LauncherTabId[] = Object.freeze(['rooms', 
  */
 export const LATER_TAB_PANELS: Partial<Record<Exclude<LauncherTabId, 'rooms' | 'favorites'>, () => Promise<Component>>> = {
   root: () => import('../root/RootPanel.vue'),
+  celebrities: () => import('../celebrities/CelebritiesPanel.vue'),
   support: () => import('../support/SupportPanel.vue'),
 }
 

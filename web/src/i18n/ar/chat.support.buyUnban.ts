@@ -1,0 +1,26 @@
+export default {
+  support: {
+    buyUnban: {
+      title: 'إزالة الحظر',
+      vipLabel: 'اسم VIP',
+      vipPlaceholder: 'اختر اسم VIP',
+      noVips: 'لا يوجد حظر على أي من أسماء VIP الخاصة بك.',
+      loading: 'جارٍ تحميل أسماء VIP الخاصة بك…',
+      bans: 'مرات الحظر: {n}',
+      purchase: 'إزالة الحظر الآن',
+      success: 'تمت إزالة الحظر! ستجد الإيصال في سجل التذاكر.',
+      errorAuth: 'الرجاء تسجيل الدخول مرة أخرى.',
+      errorVip: 'الرجاء اختيار اسم VIP.',
+      errorBalance: 'ليس لديك نقاط كافية.',
+      errorVipNotFound: 'اسم VIP غير موجود.',
+      errorNotOwner: 'أنت لا تملك اسم VIP هذا.',
+      errorInactiveVip: 'اسم VIP هذا غير مفعّل.',
+      errorExpired: 'انتهت صلاحية اسم VIP هذا.',
+      errorNoBans: 'لا يوجد حظر لإزالته عن اسم VIP هذا.',
+      errorWrongType: 'لا يمكن شراء هذه الخدمة من هنا.',
+      errorInactive: 'هذه الخدمة غير متاحة حاليًا.',
+      errorMissing: 'الرجاء تعبئة جميع الحقول.',
+      errorGeneric: 'فشلت عملية الشراء. الرجاء المحاولة مرة أخرى.',
+    },
+  },
+}

@@ -1,0 +1,26 @@
+export default {
+  support: {
+    buyVipName: {
+      title: 'شراء اسم VIP',
+      vipName: 'اسم VIP',
+      vipNamePlaceholder: 'الاسم الذي يظهر في الغرف',
+      password: 'كلمة المرور',
+      passwordPlaceholder: 'على الأقل 4 أحرف',
+      phone: 'الهاتف',
+      phonePlaceholder: 'رقم الهاتف',
+      purchase: 'تفعيل الآن',
+      success: 'تم تفعيل اسم VIP! ستجد بيانات الدخول في سجل التذاكر.',
+      errorAuth: 'الرجاء تسجيل الدخول مرة أخرى.',
+      errorVipName: 'الرجاء إدخال الاسم.',
+      errorPassword: 'يجب ألا تقل كلمة المرور عن 4 أحرف.',
+      errorPhone: 'الرجاء إدخال رقم الهاتف.',
+      errorBalance: 'ليس لديك نقاط كافية.',
+      errorNameTaken: 'اسم VIP هذا مستخدم بالفعل. جرّب اسمًا آخر.',
+      errorWrongType: 'لا يمكن شراء هذه الخدمة من هنا.',
+      errorInactive: 'هذه الخدمة غير متاحة حاليًا.',
+      errorMissing: 'الرجاء تعبئة جميع الحقول.',
+      errorTypeMissing: 'لم يتم إعداد نوع VIP لهذه الخدمة.',
+      errorGeneric: 'فشلت عملية الشراء. الرجاء المحاولة مرة أخرى.',
+    },
+  },
+}

@@ -1,0 +1,26 @@
+export default {
+  support: {
+    buyUnban: {
+      title: 'Remove Bans',
+      vipLabel: 'VIP name',
+      vipPlaceholder: 'Choose a VIP name',
+      noVips: 'None of your VIP names has bans.',
+      loading: 'Loading your VIP names…',
+      bans: '{n} bans',
+      purchase: 'Clear Bans Now',
+      success: 'Bans cleared! See your ticket history for the receipt.',
+      errorAuth: 'Please sign in again.',
+      errorVip: 'Please pick a VIP name.',
+      errorBalance: 'You do not have enough points.',
+      errorVipNotFound: 'VIP name not found.',
+      errorNotOwner: 'You do not own this VIP name.',
+      errorInactiveVip: 'This VIP name is not active.',
+      errorExpired: 'This VIP name has expired.',
+      errorNoBans: 'This VIP name has no bans to clear.',
+      errorWrongType: 'This service cannot be bought here.',
+      errorInactive: 'This service is not available right now.',
+      errorMissing: 'Please fill in every field.',
+      errorGeneric: 'Purchase failed. Please try again.',
+    },
+  },
+}

@@ -1,0 +1,26 @@
+export default {
+  support: {
+    buyVipName: {
+      title: 'Buy VIP Name',
+      vipName: 'VIP name',
+      vipNamePlaceholder: 'The name shown in rooms',
+      password: 'Password',
+      passwordPlaceholder: 'At least 4 characters',
+      phone: 'Phone',
+      phonePlaceholder: 'Phone number',
+      purchase: 'Activate Now',
+      success: 'VIP name activated! See your ticket history for the credentials.',
+      errorAuth: 'Please sign in again.',
+      errorVipName: 'Please enter a name.',
+      errorPassword: 'Password must be at least 4 characters.',
+      errorPhone: 'Please enter a phone number.',
+      errorBalance: 'You do not have enough points.',
+      errorNameTaken: 'This VIP name is already taken. Try another.',
+      errorWrongType: 'This service cannot be bought here.',
+      errorInactive: 'This service is not available right now.',
+      errorMissing: 'Please fill in every field.',
+      errorTypeMissing: 'The VIP type for this service is not configured.',
+      errorGeneric: 'Purchase failed. Please try again.',
+    },
+  },
+}
