@@ -3,7 +3,8 @@
 // shows the room itself.
 import { readStorage, STORAGE_KEYS, writeStorage } from '@/api/authSession'
 import { useSystemPause } from '@/api'
-import { useRoomSession, useSocket, type AckReply, type HandshakeAuth } from '@/realtime'
+import type { AckReply } from '@/realtime/model'
+import { useSocket, type HandshakeAuth } from '@/realtime/socket'
 import { isDesktopHost } from '@/shell/host'
 import type { JoinPayload } from '@/shell/joinPayload'
 import { listRoomWindows, openRoomWindow } from '@/shell/roomWindows'
@@ -30,7 +31,10 @@ function joinThroughStore(payload: JoinPayload, answer: (reply: JoinAnswer) => v
   const stored = readStorage(STORAGE_KEYS.roomAuthToken)
   const sent = (connection.socket.auth as Partial<HandshakeAuth> | undefined)?.roomToken ?? null
   if ((connection.socket.connected || connection.socket.active) && sent !== stored) connection.disconnect()
-  useRoomSession().join({ roomId: payload.roomId, user: payload.user }, answer)
+  // The room's store is only needed once a room is entered in this window, so the launcher starts without it.
+  void import('@/realtime/roomSession').then(({ useRoomSession }) =>
+    useRoomSession().join({ roomId: payload.roomId, user: payload.user }, answer),
+  )
 }
 
 export const defaultEnterRoomDeps: EnterRoomDeps = {

@@ -1,6 +1,6 @@
 // The JoinPayload each kind of room login hands the room window. A guest's payload carries only the room and
 // the name, avatar and rank; an account login adds its permissions, VIP record, root id and tokens.
-import { availablePermissions } from '@/realtime'
+import { availablePermissions } from '@/realtime/model'
 import type { JoinPayload } from '@/shell/joinPayload'
 
 export type LoginType = 'guest' | 'member' | 'registered'

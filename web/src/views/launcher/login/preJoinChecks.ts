@@ -2,7 +2,8 @@
 // only to close it again. So before the window opens the launcher asks what it can cheaply know: whether that
 // room or two rooms are already open, whether the user is banned there or the name is in use, and whether
 // joining is paused. The socket questions pass when the service does not answer in time.
-import { SOCKET_EVENTS, type CheckBanReply, type CheckUsernameReply } from '@/realtime'
+import { SOCKET_EVENTS } from '@/realtime/events'
+import type { CheckBanReply, CheckUsernameReply } from '@/realtime/model'
 import type { JoinPayload } from '@/shell/joinPayload'
 import { MAX_ROOM_WINDOWS } from '@/shell/roomWindows'
 import { refusalText } from './loginTexts'

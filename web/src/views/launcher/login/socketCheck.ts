@@ -1,7 +1,7 @@
 // A question to the service over the launcher's socket that must never hold a login up for long: a missing
 // connection is given a short while to come up, a silent service a short while to answer, and anything that
 // goes wrong counts as "no answer" — the room window's own join is refused by the service if need be.
-import type { SocketLike } from '@/realtime'
+import type { SocketLike } from '@/realtime/socket'
 
 export const PREJOIN_CONNECT_WAIT_MS = 2_000
 export const PREJOIN_ANSWER_WAIT_MS = 3_000

@@ -1,8 +1,14 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { mount } from '@vue/test-utils'
-import { defineComponent, h, ref, shallowRef } from 'vue'
+import { flushPromises, mount } from '@vue/test-utils'
+import { defineComponent, h, nextTick, ref, shallowRef, watch } from 'vue'
 import type { LauncherTabId } from '../frame/launcherTabs'
-import { afterFirstLoadPainted, useLauncherPage, useLauncherPageHooks, type LauncherPageHooks } from './launcherPage'
+import {
+  afterFirstLoadPainted,
+  useLauncherPage,
+  useLauncherPageHooks,
+  type LauncherPageHooks,
+  type LauncherPageHooksLoader,
+} from './launcherPage'
 
 afterEach(() => {
   vi.restoreAllMocks()
@@ -10,10 +16,33 @@ afterEach(() => {
 })
 
 describe('the launcher page hooks', () => {
-  it('run set-up, mount and close in the page\'s life; a failing feature does not stop the others', () => {
+  const pageOf = (loaders: LauncherPageHooksLoader[], lobbyPainted: Promise<void>, seen?: (tab: unknown) => void) => {
+    const activeTab = ref<LauncherTabId>('rooms')
+    const Panel = defineComponent({
+      setup() {
+        seen?.(useLauncherPage()?.activeTab.value)
+        return () => h('i')
+      },
+    })
+    return defineComponent({
+      setup() {
+        useLauncherPageHooks(loaders, {
+          activeTab,
+          setActiveTab: (id) => (activeTab.value = id),
+          searchQuery: ref(''),
+          selectedRoom: shallowRef(null),
+          lobbyPainted,
+        })
+        return () => h(Panel)
+      },
+    })
+  }
+
+  it('load once the lobby has painted, then run set-up, mount and close in order; a failing feature does not stop the others', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {})
     const ran: string[] = []
-    const activeTab = ref<LauncherTabId>('rooms')
+    let painted!: () => void
+    const lobbyPainted = new Promise<void>((resolve) => (painted = resolve))
     const hooks: LauncherPageHooks[] = [
       {
         name: 'broken',
@@ -29,30 +58,42 @@ describe('the launcher page hooks', () => {
         close: () => ran.push('close'),
       },
     ]
+    const loaders: LauncherPageHooksLoader[] = [
+      () => Promise.reject(new Error('chunk missing')),
+      ...hooks.map((feature) => () => Promise.resolve(feature)),
+    ]
     let seenByPanel: unknown = 'not asked'
-    const Panel = defineComponent({
-      setup() {
-        seenByPanel = useLauncherPage()?.activeTab.value
-        return () => h('i')
-      },
-    })
-    const Page = defineComponent({
-      setup() {
-        useLauncherPageHooks(hooks, {
-          activeTab,
-          setActiveTab: (id) => (activeTab.value = id),
-          searchQuery: ref(''),
-          selectedRoom: shallowRef(null),
-          lobbyPainted: Promise.resolve(),
-        })
-        return () => h(Panel)
-      },
-    })
-    const wrapper = mount(Page)
-    expect(ran).toEqual(['setup on rooms', 'mount'])
+    const wrapper = mount(pageOf(loaders, lobbyPainted, (tab) => (seenByPanel = tab)))
     expect(seenByPanel).toBe('rooms')
+    await flushPromises()
+    expect(ran).toEqual([])
+    painted()
+    await flushPromises()
+    expect(ran).toEqual(['setup on rooms', 'mount'])
     wrapper.unmount()
     expect(ran).toEqual(['setup on rooms', 'mount', 'broken close', 'close'])
+  })
+
+  it('never start on a page torn down before they loaded, and what set-up watches stops with the page', async () => {
+    const ran: string[] = []
+    const source = ref(0)
+    let release!: (feature: LauncherPageHooks) => void
+    const late = new Promise<LauncherPageHooks>((resolve) => (release = resolve))
+    const early = mount(pageOf([() => late], Promise.resolve()))
+    early.unmount()
+    release({ name: 'late', setup: () => ran.push('setup'), mount: () => ran.push('mount') })
+    await flushPromises()
+    expect(ran).toEqual([])
+
+    const watching: LauncherPageHooks = { name: 'watching', setup: () => void watch(source, (n) => ran.push(`saw ${n}`)) }
+    const page = mount(pageOf([() => Promise.resolve(watching)], Promise.resolve()))
+    await flushPromises()
+    source.value = 1
+    await nextTick()
+    page.unmount()
+    source.value = 2
+    await nextTick()
+    expect(ran).toEqual(['saw 1'])
   })
 
   it('deferred work waits for the first lists to paint, or gives up waiting', async () => {

@@ -1,10 +1,11 @@
 // Page-level seams of the launcher. Some work of the later features belongs to the page, not to a tab: the
 // customer session restored at start, the remembered logins read from the vault, timers that keep running
 // while another tab shows (the root heartbeat, polling, the ticket refresh) and listeners that live from mount
-// to teardown. A feature lists its hooks in LAUNCHER_PAGE_HOOKS (pageHooks.ts); ChatView runs every set-up hook
-// while it is set up, every mount hook once it is mounted and every close hook when it is torn down. Watchers
+// to teardown. A feature lists the loader of its hooks in LAUNCHER_PAGE_HOOKS (pageHooks.ts). The features'
+// code is not what the lobby needs to show, so it loads once the lobby has painted; then every set-up hook runs,
+// and every mount hook (the page is mounted by then); every close hook runs when the page is torn down. Watchers
 // and effects a set-up hook creates belong to the page and stop with it.
-import { inject, onBeforeUnmount, onMounted, provide, watch, type InjectionKey, type Ref, type ShallowRef } from 'vue'
+import { getCurrentScope, inject, onBeforeUnmount, onMounted, provide, watch, type InjectionKey, type Ref, type ShallowRef } from 'vue'
 import type { LauncherTabId } from '../frame/launcherTabs'
 import type { LobbyRoom } from '../lobby/lobbyRoom'
 
@@ -44,12 +45,48 @@ function runEach(hooks: readonly LauncherPageHooks[], phase: 'setup' | 'mount' |
   }
 }
 
-/** Runs the hooks over the page's lifetime and offers the page's context to the panels below it. */
-export function useLauncherPageHooks(hooks: readonly LauncherPageHooks[], page: LauncherPageContext): void {
+/** Loads a feature's page hooks (its module, with the feature's state and rules). */
+export type LauncherPageHooksLoader = () => Promise<LauncherPageHooks>
+
+/**
+ * Offers the page's context to the panels below it and, once the lobby has painted, loads the features' hooks
+ * and runs them over the rest of the page's lifetime, in the order listed. A page torn down before they load
+ * never starts them.
+ */
+export function useLauncherPageHooks(loaders: readonly LauncherPageHooksLoader[], page: LauncherPageContext): void {
   provide(PAGE_KEY, page)
-  runEach(hooks, 'setup', page)
-  onMounted(() => runEach(hooks, 'mount', page))
-  onBeforeUnmount(() => runEach(hooks, 'close', page))
+  const pageScope = getCurrentScope()
+  const started: LauncherPageHooks[] = []
+  let mounted = false
+  let closed = false
+  onMounted(() => {
+    mounted = true
+    runEach(started, 'mount', page)
+  })
+  onBeforeUnmount(() => {
+    closed = true
+    runEach(started, 'close', page)
+  })
+  void page.lobbyPainted
+    .then(() =>
+      Promise.all(
+        loaders.map((load) =>
+          load().catch((error: unknown) => {
+            console.error('launcher page: a feature failed to load', error)
+            return null
+          }),
+        ),
+      ),
+    )
+    .then((loaded) => {
+      if (closed) return
+      const hooks = loaded.filter((feature): feature is LauncherPageHooks => feature !== null)
+      // Run in the page's scope, so what the set-up hooks watch stops with the page.
+      if (pageScope) pageScope.run(() => runEach(hooks, 'setup', page))
+      else runEach(hooks, 'setup', page)
+      started.push(...hooks)
+      if (mounted) runEach(hooks, 'mount', page)
+    })
 }
 
 /** The launcher page's context, for a panel shown inside it; null elsewhere (a panel tested on its own). */

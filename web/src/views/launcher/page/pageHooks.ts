@@ -1,24 +1,16 @@
 // The features that take part in the launcher page's set-up, mount and teardown (see launcherPage.ts). A
-// feature adds its hooks here when it lands; the order is the order they run in.
-import { rootPageHooks } from '../root/rootPage'
-import { celebrityPageHooks } from '../celebrities/celebrities'
-import { customerPageHooks } from '../support/customerPage'
-import { namePageHooks } from '../support/names/names'
-import { shopPageHooks } from '../support/shop/shop'
-import { ticketPageHooks } from '../support/tickets/tickets'
-import { walletPageHooks } from '../support/wallet/wallet'
-import { withdrawalPageHooks } from '../support/withdrawals/withdrawals'
-import { vaultPageHooks } from '../vault/vaultPage'
-import type { LauncherPageHooks } from './launcherPage'
+// feature adds the loader of its hooks here when it lands; the order is the order they run in. Each loads as
+// its own chunk once the lobby has painted, so none of it weighs on the launcher's start.
+import type { LauncherPageHooksLoader } from './launcherPage'
 
-export const LAUNCHER_PAGE_HOOKS: readonly LauncherPageHooks[] = Object.freeze([
-  vaultPageHooks,
-  rootPageHooks,
-  customerPageHooks,
-  walletPageHooks,
-  withdrawalPageHooks,
-  ticketPageHooks,
-  shopPageHooks,
-  namePageHooks,
-  celebrityPageHooks,
+export const LAUNCHER_PAGE_HOOKS: readonly LauncherPageHooksLoader[] = Object.freeze([
+  () => import('../vault/vaultPage').then((m) => m.vaultPageHooks),
+  () => import('../root/rootPage').then((m) => m.rootPageHooks),
+  () => import('../support/customerPage').then((m) => m.customerPageHooks),
+  () => import('../support/wallet/wallet').then((m) => m.walletPageHooks),
+  () => import('../support/withdrawals/withdrawals').then((m) => m.withdrawalPageHooks),
+  () => import('../support/tickets/tickets').then((m) => m.ticketPageHooks),
+  () => import('../support/shop/shop').then((m) => m.shopPageHooks),
+  () => import('../support/names/names').then((m) => m.namePageHooks),
+  () => import('../celebrities/celebrities').then((m) => m.celebrityPageHooks),
 ])

@@ -16,9 +16,14 @@ export const customerPageHooks: LauncherPageHooks = {
     void page.lobbyPainted
       .then(() => customerSavedLogins.load())
       .then((list) => customerAccount.fillFromRemembered(list))
-    watch(page.activeTab, (tab) => {
-      if (tab === 'support') customerAccount.onCustomerServiceEntered()
-    })
+    // The hooks load after the lobby has painted: the user may already be on the tab.
+    watch(
+      page.activeTab,
+      (tab) => {
+        if (tab === 'support') customerAccount.onCustomerServiceEntered()
+      },
+      { immediate: true },
+    )
   },
   mount() {
     window.addEventListener(SESSION_CLEARED_EVENT, onSessionCleared)
