@@ -156,7 +156,7 @@ describe('host hardening', () => {
           },
           [way, url],
         )
-        await waitFor(() => refusals() > before, { what: `the refusal of ${way} to ${url}` })
+        await waitFor(() => refusals() > before || main.url() !== 'korvex://app/', { what: `${way} to ${url} to end` })
         assert.equal(main.url(), 'korvex://app/', `${way} ${url}`)
         assert.equal(await main.evaluate(() => window.__stays), true, `${way} ${url}`)
       }
