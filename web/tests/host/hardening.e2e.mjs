@@ -137,7 +137,7 @@ describe('host hardening', () => {
   })
   test("the window's own frame never leaves the bundle, not even for a blank page", async () => {
     const refusals = () => host.log().split('korvex: refused a navigation to ').length - 1
-    const ways = ['assign', 'replace', 'self', 'link', 'form']
+    const ways = ['assign', 'replace', 'self', 'top', 'link', 'form', 'refresh', 'navigate']
     for (const url of ['about:blank', 'about:blank#top', 'about:srcdoc']) {
       for (const way of ways) {
         const before = refusals()
@@ -150,7 +150,10 @@ describe('host hardening', () => {
               replace: () => location.replace(url),
               self: () => window.open(url, '_self'),
               link: () => element('a', { href: url }).click(),
+              top: () => window.open(url, '_top'),
               form: () => element('form', { action: url, method: 'get' }).submit(),
+              refresh: () => element('meta', { httpEquiv: 'refresh', content: `0;url=${url}` }),
+              navigate: () => navigation.navigate(url),
             }[way]
             setTimeout(go, 0) // after this call has answered
           },
