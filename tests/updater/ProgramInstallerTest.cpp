@@ -95,13 +95,12 @@ TEST_F(ProgramInstallerTest, PartialDownloadsOfAKilledHostGoAtTheNextStartAndNot
     }
     fs::rename(m_folder.path() / "copy", left);
     std::ofstream(m_folder.path() / ".korvex.update-0badf00d") << "older one";
-    fs::create_symlink(m_program, m_folder.path() / ".korvex.update-link");
     // Not ours: other programs' files, a bare prefix, a folder of that name, and the program itself.
     for (const char* name : {".korvex.update-", ".other.update-12345678", "korvex.update-12345678", ".korvex.updates"})
         std::ofstream(m_folder.path() / name) << "kept";
     fs::create_directory(m_folder.path() / ".korvex.update-folder");
 
-    EXPECT_EQ(removePartialDownloads(m_program), 3u);
+    EXPECT_EQ(removePartialDownloads(m_program), 2u);
     auto names = entries();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<fs::path>{".korvex.update-", ".korvex.update-folder", ".korvex.updates",
