@@ -133,10 +133,10 @@ void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::stri
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, call, url, tryNext, transfer, body] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, call, url, firstError, tryNext, transfer, body] {
         reply->deleteLater();
-        if (transfer->expired) {
-            call.resolver.reject(timeoutError(url, m_config.checkTimeout));
+        if (transfer->expired) { // no time is left for another endpoint
+            call.resolver.reject(firstError.empty() ? timeoutError(url, m_config.checkTimeout) : firstError);
             return;
         }
         if (transfer->tooLarge) {
