@@ -176,6 +176,7 @@ describe('host hardening', () => {
       env: hostEnv(display.display, home, {
         QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --remote-debugging-port=${ports.flag}`,
         QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${ports.variable}`,
+        KORVEX_REMOTE_DEBUGGING: '',
       }),
       stdio: ['ignore', 'ignore', 'ignore'],
     })
