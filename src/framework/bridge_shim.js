@@ -91,6 +91,19 @@
     return function unlisten() { set.delete(key); };
   }
 
+  // The window's own frame never leaves the application. The host refuses other addresses as they are asked for,
+  // but the engine makes a blank document without asking it: that one is refused here, before the page is lost.
+  if (window.navigation && window === window.top) {
+    window.navigation.addEventListener('navigate', function (event) {
+      var to = null;
+      try { to = new URL(event.destination.url); } catch (e) { to = null; }
+      if (to && to.protocol === 'korvex:' && to.host === 'app') return;
+      if (!event.cancelable) return;
+      event.preventDefault();
+      console.warn('korvex: refused a navigation to ' + event.destination.url);
+    });
+  }
+
   // Frameless windows: pressing on an element marked as a drag region moves the window.
   document.addEventListener('mousedown', function (e) {
     if (e.button !== 0 || !(e.target instanceof Element)) return;

@@ -71,7 +71,10 @@ int run(int argc, char** argv) {
     // 11. Run: the scheme must be known before the application object exists.
     try {
         framework::Runtime::registerScheme();
-        QApplication app(argc, argv);
+        // A debugging port asked for on the command line stays closed as well.
+        std::vector<char*> arguments = withoutRemoteDebugging(argc, argv);
+        int argumentCount = int(arguments.size()) - 1;
+        QApplication app(argumentCount, arguments.data());
         QApplication::setApplicationName(QString::fromStdString(options.context.productName));
         QApplication::setApplicationVersion(QString::fromStdString(options.context.version));
         framework::chooseGraphicsBackend();

@@ -5,9 +5,11 @@
 #include "updater/MinisignPublicKey.h"
 #include "updater/MinisignSignature.h"
 #include "updater/MinisignVerifier.h"
+#include "updater/PartialDownloads.h"
 #include "updater/PlatformTarget.h"
 #include "updater/ProgramInstaller.h"
 #include "updater/ReleaseManifest.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -76,6 +78,8 @@ std::optional<int> UpdaterPlugin::initialize(framework::Runtime& runtime) {
     m_config = runtime.context().updater;
     m_currentVersion = runtime.context().version;
     m_program = QCoreApplication::applicationFilePath(); // taken now: after an update this names the new file
+    // The single-instance plugin has already sent a second start away, so no download of ours is running.
+    updater::removePartialDownloads(m_program.toStdString());
     m_network = new QNetworkAccessManager(this);
     return std::nullopt;
 }
@@ -99,16 +103,20 @@ UpdaterPlugin::UpdaterPlugin() {
 }
 
 // Endpoints are tried in order; the first that answers with a usable release document decides. The deadline covers
-// the whole check.
-void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::string lastError, QDeadlineTimer deadline) {
+// the whole check. When none does, the first one's failure is reported: the later ones are fallbacks (the local
+// development feed) whose "connection refused" would hide what went wrong with the real one.
+void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::string firstError,
+                                  QDeadlineTimer deadline) {
     if (index >= m_config.endpoints.size()) {
-        call.resolver.reject(lastError);
+        call.resolver.reject(firstError);
         return;
     }
+    const auto tryNext = [this, call, index, firstError, deadline](std::string error) {
+        checkEndpoint(call, index + 1, firstError.empty() ? std::move(error) : firstError, deadline);
+    };
     const QUrl url(QString::fromStdString(m_config.endpoints[index]));
     if (!transportAllowed(url)) {
-        checkEndpoint(call, index + 1, "insecure transport protocol is not allowed for " + url.toString().toStdString(),
-                      deadline);
+        tryNext("insecure transport protocol is not allowed for " + url.toString().toStdString());
         return;
     }
     QNetworkReply* reply = m_network->get(freshRequest(url));
@@ -125,22 +133,20 @@ void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::stri
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, call, index, url, deadline, transfer, body] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, call, url, firstError, tryNext, transfer, body] {
         reply->deleteLater();
-        if (transfer->expired) {
-            call.resolver.reject(timeoutError(url, m_config.checkTimeout));
+        if (transfer->expired) { // no time is left for another endpoint
+            call.resolver.reject(firstError.empty() ? timeoutError(url, m_config.checkTimeout) : firstError);
             return;
         }
         if (transfer->tooLarge) {
-            checkEndpoint(call, index + 1,
-                          "update endpoint " + url.toString().toStdString() + " sent a release document larger than " +
-                              std::to_string(m_config.maxFeedBytes) + " bytes",
-                          deadline);
+            tryNext("update endpoint " + url.toString().toStdString() + " sent a release document larger than " +
+                    std::to_string(m_config.maxFeedBytes) + " bytes");
             return;
         }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError && status == 0) {
-            checkEndpoint(call, index + 1, requestError(url, reply->errorString()), deadline);
+            tryNext(requestError(url, reply->errorString()));
             return;
         }
         if (status == 204) { // the feed's way of saying "nothing newer"
@@ -148,16 +154,14 @@ void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::stri
             return;
         }
         if (status < 200 || status > 299) {
-            checkEndpoint(call, index + 1,
-                          "update endpoint " + url.toString().toStdString() + " answered with status " +
-                              std::to_string(status),
-                          deadline);
+            tryNext("update endpoint " + url.toString().toStdString() + " answered with status " +
+                    std::to_string(status));
             return;
         }
         body->append(reply->readAll());
         auto manifest = updater::ReleaseManifest::parse(std::string_view(body->constData(), std::size_t(body->size())));
         if (!manifest) {
-            checkEndpoint(call, index + 1, "could not read the release document: " + manifest.error(), deadline);
+            tryNext("could not read the release document: " + manifest.error());
             return;
         }
         auto current = updater::Version::parse(m_currentVersion);
@@ -172,7 +176,7 @@ void UpdaterPlugin::checkEndpoint(const Call& call, std::size_t index, std::stri
             return;
         }
         const auto rid = m_nextId++;
-        m_pending[rid] = {manifest->version().toString(), asset->url, asset->signature};
+        m_pending[rid] = {manifest->version(), asset->url, asset->signature};
         call.resolver.resolve({{"rid", rid},
                                {"version", manifest->version().toString()},
                                {"currentVersion", m_currentVersion},
@@ -233,6 +237,13 @@ void UpdaterPlugin::download(const Call& call) {
         return;
     }
     const QUrl url(QString::fromStdString(pending.url));
+    // Signed by our key is not enough: the signature must be this release's, or an old package could be offered
+    // under a new version number.
+    if (auto release = updater::checkReleaseSignature(*key, *signature, pending.version, url.fileName().toStdString());
+        !release) {
+        call.resolver.reject(release.error());
+        return;
+    }
     if (!transportAllowed(url)) {
         call.resolver.reject("insecure transport protocol is not allowed for " + pending.url);
         return;

@@ -2,6 +2,7 @@
 
 #include "framework/AppContext.h"
 #include "framework/Plugin.h"
+#include "updater/Version.h"
 
 #include <QDeadlineTimer>
 #include <QObject>
@@ -27,14 +28,14 @@ public:
 
 private:
     struct Pending {
-        std::string version;
+        updater::Version version;
         std::string url;
         std::string signature;
     };
 
     struct Download;
 
-    void checkEndpoint(const framework::Call& call, std::size_t index, std::string lastError, QDeadlineTimer deadline);
+    void checkEndpoint(const framework::Call& call, std::size_t index, std::string firstError, QDeadlineTimer deadline);
     void download(const framework::Call& call);
     std::optional<std::string> downloadFailure(const Download& download, const QNetworkReply& reply,
                                                const QUrl& url) const;

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace korvex {
 
@@ -15,8 +17,16 @@ inline constexpr const char* kBrowserArguments =
 void prepareWebViewEnvironment();
 
 /// The engine-specific translation of the switches (exposed for tests): switches the engine has no flag for
-/// are dropped, because the host grants those permissions itself.
+/// are dropped, because the host grants those permissions itself. The inherited engine flags follow, without any
+/// remote-debugging switch: only KORVEX_REMOTE_DEBUGGING opens the debugging port.
 std::string engineFlagsFor(const std::string& browserArguments, const std::string& inherited);
+
+/// A Chromium switch that would open remote debugging ("--remote-debugging-port=9222", "-remote-debugging-pipe" …).
+bool isRemoteDebuggingSwitch(std::string_view word);
+
+/// The program's arguments without remote-debugging switches (Qt hands those after "--webEngineArgs" to the
+/// engine), ended by a null pointer as the application object expects.
+std::vector<char*> withoutRemoteDebugging(int argc, char** argv);
 
 /// The DevTools address a KORVEX_REMOTE_DEBUGGING setting opens, or nothing when it names anything but this machine's
 /// loopback: a bare port, "localhost:<port>" or "127.x.y.z:<port>". The port hands whoever reaches it the pages and

@@ -1,6 +1,8 @@
 #include "WebViewEnvironment.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <netinet/in.h>
@@ -8,6 +10,13 @@
 #include <unistd.h>
 
 namespace korvex {
+
+bool isRemoteDebuggingSwitch(std::string_view word) {
+    // Chromium takes "--name" and "-name" alike, and Windows builds any case.
+    std::string name(word.substr(std::min(word.find_first_not_of('-'), word.size())));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return word.starts_with('-') && name.starts_with("remote-debugging");
+}
 
 std::string engineFlagsFor(const std::string& browserArguments, const std::string& inherited) {
     std::istringstream in(browserArguments);
@@ -18,9 +27,28 @@ std::string engineFlagsFor(const std::string& browserArguments, const std::strin
             continue;
         out += (out.empty() ? "" : " ") + word;
     }
-    if (!inherited.empty())
-        out += " " + inherited;
+    // Whatever else the parent hands down goes through, but a debugging port is opened only by our own setting.
+    std::istringstream handedDown(inherited);
+    while (handedDown >> word) {
+        if (isRemoteDebuggingSwitch(word)) {
+            std::fprintf(stderr,
+                         "korvex: %s in QTWEBENGINE_CHROMIUM_FLAGS ignored: only KORVEX_REMOTE_DEBUGGING "
+                         "opens remote debugging\n",
+                         word.c_str());
+            continue;
+        }
+        out += " " + word;
+    }
     return out;
+}
+
+std::vector<char*> withoutRemoteDebugging(int argc, char** argv) {
+    std::vector<char*> kept;
+    for (int i = 0; i < argc; ++i)
+        if (i == 0 || !isRemoteDebuggingSwitch(argv[i]))
+            kept.push_back(argv[i]);
+    kept.push_back(nullptr);
+    return kept;
 }
 
 std::optional<std::string> loopbackDebuggingAddress(const std::string& setting) {

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <fstream>
+#include <vector>
 
 namespace korvex::updater {
 
@@ -31,14 +32,34 @@ MinisignVerifier::MinisignVerifier(MinisignVerifier&&) noexcept = default;
 MinisignVerifier& MinisignVerifier::operator=(MinisignVerifier&&) noexcept = default;
 
 void MinisignVerifier::update(std::span<const std::uint8_t> chunk) {
-    if (m_finished || chunk.empty()) {
+    if (m_finished || chunk.empty() || !m_hash) {
         return;
     }
-    if (m_hash) {
-        crypto_generichash_update(&m_hash->state, chunk.data(), chunk.size());
-    } else {
-        m_data.insert(m_data.end(), chunk.begin(), chunk.end());
+    crypto_generichash_update(&m_hash->state, chunk.data(), chunk.size());
+}
+
+Result<void> MinisignVerifier::checkSigner(const MinisignPublicKey& key, const MinisignSignature& signature) {
+    if (sodium_init() < 0) {
+        return failed("libsodium could not start");
     }
+    if (signature.algorithm() != MinisignSignature::Algorithm::Prehashed) {
+        return failed("legacy (not pre-hashed) signatures are not accepted; sign the package with minisign's "
+                      "default pre-hashed algorithm");
+    }
+    if (signature.keyId() != key.keyId()) {
+        return failed("key id mismatch: the package was signed with another key than the configured one");
+    }
+    // The trusted comment is covered only by the global signature; checking it keeps the comment, which names the
+    // release, from being swapped.
+    const auto& sig = signature.signature();
+    const auto& comment = signature.trustedComment();
+    std::vector<std::uint8_t> signedComment(sig.begin(), sig.end());
+    signedComment.insert(signedComment.end(), comment.begin(), comment.end());
+    if (crypto_sign_verify_detached(signature.globalSignature().data(), signedComment.data(), signedComment.size(),
+                                    key.key().data()) != 0) {
+        return failed("the trusted comment does not match its global signature");
+    }
+    return {};
 }
 
 Result<void> MinisignVerifier::finish() {
@@ -46,38 +67,16 @@ Result<void> MinisignVerifier::finish() {
         return failed("the verifier was already used");
     }
     m_finished = true;
-    if (sodium_init() < 0) {
+    if (auto signer = checkSigner(m_key, m_signature); !signer) {
+        return signer;
+    }
+    if (!m_hash) {
         return failed("libsodium could not start");
     }
-    if (m_signature.keyId() != m_key.keyId()) {
-        return failed("key id mismatch: the package was signed with another key than the configured one");
-    }
-
-    const auto& sig = m_signature.signature();
-    int rc = 0;
-    if (m_signature.algorithm() == MinisignSignature::Algorithm::Prehashed) {
-        if (!m_hash) {
-            return failed("libsodium could not start");
-        }
-        unsigned char digest[crypto_generichash_BYTES_MAX];
-        crypto_generichash_final(&m_hash->state, digest, sizeof digest);
-        rc = crypto_sign_verify_detached(sig.data(), digest, sizeof digest, m_key.key().data());
-    } else {
-        rc = crypto_sign_verify_detached(sig.data(), m_data.data(), m_data.size(), m_key.key().data());
-        std::vector<std::uint8_t>().swap(m_data);
-    }
-    if (rc != 0) {
+    unsigned char digest[crypto_generichash_BYTES_MAX];
+    crypto_generichash_final(&m_hash->state, digest, sizeof digest);
+    if (crypto_sign_verify_detached(m_signature.signature().data(), digest, sizeof digest, m_key.key().data()) != 0) {
         return failed("the package does not match its signature");
-    }
-
-    // The trusted comment is covered only by the global signature; checking it keeps the comment from being
-    // swapped, which minisign users rely on (it names the file and the signing time).
-    const auto& comment = m_signature.trustedComment();
-    std::vector<std::uint8_t> signedComment(sig.begin(), sig.end());
-    signedComment.insert(signedComment.end(), comment.begin(), comment.end());
-    if (crypto_sign_verify_detached(m_signature.globalSignature().data(), signedComment.data(), signedComment.size(),
-                                    m_key.key().data()) != 0) {
-        return failed("the trusted comment does not match its global signature");
     }
     return {};
 }

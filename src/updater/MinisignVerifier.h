@@ -8,14 +8,13 @@
 #include <filesystem>
 #include <memory>
 #include <span>
-#include <vector>
 
 namespace korvex::updater {
 
 // Checks a downloaded package against its minisign signature: the key id must be the configured key's, the
-// signature must cover the package (hashed first for "ED" signatures), and the global signature must cover the
-// signature and its trusted comment. Data can be fed in chunks as it arrives; a prehashed signature then needs no
-// copy of the package, a legacy one keeps it until finish().
+// signature must cover the BLAKE2b-512 hash of the package, and the global signature must cover the signature and
+// its trusted comment. Data is fed in chunks as it arrives and never kept. Legacy ("Ed") signatures sign the whole
+// package at once, so checking one would mean holding the package in memory: they are not accepted.
 //
 // Every error text contains "signature", which the update prompt classifies on.
 class MinisignVerifier {
@@ -29,6 +28,10 @@ public:
     /// The verdict over everything passed to update(); callable once.
     Result<void> finish();
 
+    /// What can be judged before a byte of the package is fetched: the algorithm, the key id, and the global
+    /// signature over the signature and its trusted comment.
+    static Result<void> checkSigner(const MinisignPublicKey& key, const MinisignSignature& signature);
+
     static Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signature,
                                std::span<const std::uint8_t> data);
     static Result<void> verifyFile(const MinisignPublicKey& key, const MinisignSignature& signature,
@@ -39,8 +42,7 @@ private:
 
     MinisignPublicKey m_key;
     MinisignSignature m_signature;
-    std::unique_ptr<HashState> m_hash; ///< prehashed signatures
-    std::vector<std::uint8_t> m_data;  ///< legacy signatures
+    std::unique_ptr<HashState> m_hash;
     bool m_finished = false;
 };
 

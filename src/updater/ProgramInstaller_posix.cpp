@@ -1,3 +1,4 @@
+#include "PartialDownloads.h"
 #include "ProgramInstaller.h"
 
 #include <cerrno>
@@ -24,7 +25,7 @@ Result<ProgramInstaller> ProgramInstaller::begin(const std::filesystem::path& pr
     randombytes_buf(random, sizeof random);
     char suffix[2 * sizeof random + 1];
     sodium_bin2hex(suffix, sizeof suffix, random, sizeof random);
-    auto temporary = program.parent_path() / ("." + program.filename().string() + ".update-" + suffix);
+    auto temporary = partialDownloadPath(program, suffix);
     // Owner-only until it is verified and installed: nobody else reads, or swaps in, a package half downloaded.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)

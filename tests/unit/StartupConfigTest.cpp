@@ -10,7 +10,7 @@ using namespace korvex;
 
 TEST(WebViewEnvironment, InheritedValueIsOverwrittenAndSwitchesReachTheEngine) {
     ::setenv(kBrowserArgumentsVariable, "--inherited --remote-debugging-port=1", 1);
-    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream", 1);
+    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream --remote-debugging-port=9222", 1);
     ::setenv("QTWEBENGINE_REMOTE_DEBUGGING", "0.0.0.0:9222", 1);
     ::unsetenv("KORVEX_REMOTE_DEBUGGING");
     prepareWebViewEnvironment();
@@ -24,6 +24,30 @@ TEST(WebViewEnvironment, InheritedValueIsOverwrittenAndSwitchesReachTheEngine) {
 
 TEST(WebViewEnvironment, EngineFlagsDropSwitchesTheHostGrantsItself) {
     EXPECT_EQ(engineFlagsFor(kBrowserArguments, ""), "--autoplay-policy=no-user-gesture-required");
+}
+
+TEST(WebViewEnvironment, InheritedRemoteDebuggingSwitchesAreDropped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--remote-debugging-port=9222", ""},
+        {"--use-fake-device-for-media-stream --remote-debugging-port=9222", " --use-fake-device-for-media-stream"},
+        {"--remote-debugging-pipe --remote-debugging-address=0.0.0.0 --lang=ar", " --lang=ar"},
+        {"-remote-debugging-port=9222\t--REMOTE-DEBUGGING-PORT=9223  --disable-gpu", " --disable-gpu"},
+        {"--remote-debugging-port 9222", " 9222"},
+        {"--enable-logging --no-remote-debugging-here", " --enable-logging --no-remote-debugging-here"},
+    };
+    const std::string own = "--autoplay-policy=no-user-gesture-required";
+    for (const auto& [inherited, kept] : cases)
+        EXPECT_EQ(engineFlagsFor(kBrowserArguments, inherited), own + kept) << inherited;
+
+    std::string words[] = {"korvex", "--webEngineArgs", "--remote-debugging-port=9222", "--lang=ar",
+                           "-remote-debugging-address=0.0.0.0"};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), words[4].data()};
+    const auto kept = withoutRemoteDebugging(5, argv);
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_STREQ(kept[0], "korvex");
+    EXPECT_STREQ(kept[1], "--webEngineArgs");
+    EXPECT_STREQ(kept[2], "--lang=ar");
+    EXPECT_EQ(kept[3], nullptr);
 }
 
 TEST(WebViewEnvironment, RemoteDebuggingListensOnLoopbackOnly) {

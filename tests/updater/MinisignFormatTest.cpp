@@ -38,7 +38,7 @@ std::string base64Of(std::string_view text) {
     return encodeBase64(bytesOf(text));
 }
 
-TEST(MinisignKnownAnswerTest, RealMinisignOutputVerifies) {
+TEST(MinisignKnownAnswerTest, RealMinisignOutputIsReadAndOnlyThePrehashedKindVerifies) {
     const auto key = MinisignPublicKey::fromSetting(kKeySetting);
     ASSERT_TRUE(key) << key.error();
     EXPECT_EQ(key->keyIdText(), kKeyId);
@@ -61,7 +61,13 @@ TEST(MinisignKnownAnswerTest, RealMinisignOutputVerifies) {
         EXPECT_EQ(signature->algorithm(), algorithm);
         EXPECT_EQ(signature->trustedComment(), comment);
         const auto verified = MinisignVerifier::verify(*key, *signature, bytesOf(kPackage));
-        EXPECT_TRUE(verified) << verified.error();
+        if (algorithm == MinisignSignature::Algorithm::Prehashed) {
+            EXPECT_TRUE(verified) << verified.error();
+        } else {
+            // Genuine, but checking it would take the whole package in memory.
+            ASSERT_FALSE(verified);
+            EXPECT_NE(verified.error().find("legacy"), std::string::npos) << verified.error();
+        }
         EXPECT_FALSE(MinisignVerifier::verify(*key, *signature, bytesOf("Korvex 1.7.5 package!\n")));
 
         // The .minisig text itself, as a feed might carry it unencoded, reads the same.

@@ -1,6 +1,7 @@
 #include "common/Base64.h"
 #include "updater/MinisignEncoding.h"
 #include "updater/MinisignVerifier.h"
+#include "updater/ReleaseSignature.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +74,15 @@ public:
         return base64Of(readText(pub));
     }
 
-    /// Signs `file` with key `name`; answers the feed's signature text (Base64 of the .minisig file).
-    std::string sign(const std::string& name, const fs::path& file, Algorithm algorithm) {
+    /// Signs `file` with key `name`; answers the feed's signature text (Base64 of the .minisig file). An empty
+    /// comment leaves minisign's own trusted comment.
+    std::string sign(const std::string& name, const fs::path& file, Algorithm algorithm, const std::string& comment) {
         const auto sig = m_folder / (file.filename().string() + "." + name + ".minisig");
-        std::vector<std::string> args = {"-S",         "-s",          (m_folder / (name + ".key")).string(),
-                                         "-m",         file.string(), "-x",
-                                         sig.string(), "-t",          "korvex test " + file.filename().string()};
+        std::vector<std::string> args = {"-S", "-s",        (m_folder / (name + ".key")).string(), "-m", file.string(),
+                                         "-x", sig.string()};
+        if (!comment.empty()) {
+            args.insert(args.end(), {"-t", comment});
+        }
         if (algorithm == Algorithm::Legacy) {
             args.insert(args.begin() + 1, "-l");
         }
@@ -143,8 +147,10 @@ protected:
         }
     }
 
-    static std::string signatureOf(const fs::path& file, Algorithm algorithm, const std::string& key = "release") {
-        return s_tool->sign(key, file, algorithm);
+    static std::string signatureOf(const fs::path& file, Algorithm algorithm, const std::string& key = "release",
+                                   const std::string& comment = "") {
+        return s_tool->sign(key, file, algorithm,
+                            comment.empty() ? "korvex test " + file.filename().string() : comment);
     }
 
     static Bytes packageBytes() {
@@ -186,10 +192,28 @@ TEST_P(MinisignAcceptTest, SignedPackageVerifiesWholeInChunksAndFromDisk) {
     EXPECT_TRUE(fromDisk) << fromDisk.error();
 }
 
-INSTANTIATE_TEST_SUITE_P(Algorithms, MinisignAcceptTest, ::testing::Values(Algorithm::Prehashed, Algorithm::Legacy),
-                         [](const auto& testCase) {
-                             return testCase.param == Algorithm::Legacy ? "Legacy" : "Prehashed";
-                         });
+INSTANTIATE_TEST_SUITE_P(Algorithms, MinisignAcceptTest, ::testing::Values(Algorithm::Prehashed),
+                         [](const auto&) { return "Prehashed"; });
+
+// A legacy signature covers the whole package at once, so checking it would mean holding the package in memory: a
+// genuine one is still refused, before a byte of the package is needed.
+class MinisignLegacyTest : public MinisignFixture {};
+
+TEST_P(MinisignLegacyTest, GenuineLegacySignatureIsRefusedBeforeTheDownload) {
+    const auto key = MinisignPublicKey::fromSetting(s_key);
+    const auto signature = MinisignSignature::fromFeed(signatureOf(s_package, GetParam()));
+    ASSERT_TRUE(key && signature);
+    ASSERT_EQ(signature->algorithm(), Algorithm::Legacy);
+
+    const auto early = MinisignVerifier::checkSigner(*key, *signature);
+    expectSignatureError(early, "before the download");
+    EXPECT_NE(early.error().find("legacy"), std::string::npos) << early.error();
+    expectSignatureError(MinisignVerifier::verify(*key, *signature, packageBytes()), "whole");
+    expectSignatureError(MinisignVerifier::verifyFile(*key, *signature, s_package), "from disk");
+}
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, MinisignLegacyTest, ::testing::Values(Algorithm::Legacy),
+                         [](const auto&) { return "Legacy"; });
 
 // ---------------------------------------------------------------------------------------------------------------
 
@@ -286,6 +310,68 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, MinisignRefusalTest, ::testing::Values(Algo
                          [](const auto& testCase) {
                              return testCase.param == Algorithm::Legacy ? "Legacy" : "Prehashed";
                          });
+
+// ---------------------------------------------------------------------------------------------------------------
+
+constexpr const char* kReleaseComment = "version:1.7.5\tfile:korvex-1.7.5.tar.gz";
+
+struct BindingCase {
+    const char* name;
+    std::string comment; ///< signed as the trusted comment; empty leaves minisign's own
+    const char* offeredVersion;
+    const char* offeredFile;
+    const char* refusal = nullptr; ///< a piece of the error; nullptr when the release is accepted
+    const char* signer = "release";
+    Algorithm algorithm = Algorithm::Prehashed;
+    std::function<void(std::vector<std::string>&)> edit = nullptr; ///< on the .minisig lines after signing
+};
+
+// What the feed offers must be what was signed: the version and the file named in the trusted comment.
+class ReleaseSignatureTest : public MinisignFixture {};
+
+TEST_P(ReleaseSignatureTest, TheTrustedCommentNamesTheOfferedRelease) {
+    const std::vector<BindingCase> cases = {
+        {"NamesThisRelease", kReleaseComment, "1.7.5", "korvex-1.7.5.tar.gz"},
+        {"MinisignStyleFieldsInAnyOrder", "timestamp:1765000000\tfile:korvex-1.7.5.tar.gz\thashed version:v1.7.5",
+         "1.7.5", "korvex-1.7.5.tar.gz"},
+        {"OlderPackageOfferedAsNewer", kReleaseComment, "9.9.9", "korvex-1.7.5.tar.gz", "version 1.7.5"},
+        {"PackageOfferedAsAnotherFile", kReleaseComment, "1.7.5", "korvex-9.9.9.tar.gz", "file korvex-1.7.5"},
+        {"BuildMetadataDiffers", kReleaseComment, "1.7.5+other", "korvex-1.7.5.tar.gz", "version 1.7.5"},
+        {"MinisignDefaultCommentNamesNoVersion", "", "1.7.5", "korvex-1.7.5.tar.gz", "no \"version:\""},
+        {"NoFileField", "version:1.7.5", "1.7.5", "korvex-1.7.5.tar.gz", "no \"file:\""},
+        {"EmptyVersion", "version: file:korvex-1.7.5.tar.gz", "1.7.5", "korvex-1.7.5.tar.gz", "no \"version:\""},
+        {"VersionGivenTwice", "version:1.7.5 version:9.9.9 file:korvex-1.7.5.tar.gz", "9.9.9", "korvex-1.7.5.tar.gz",
+         "twice"},
+        {"CommentRewrittenAfterSigning", kReleaseComment, "9.9.9", "korvex-1.7.5.tar.gz", "global signature", "release",
+         Algorithm::Prehashed,
+         [](auto& lines) { lines[2] = "trusted comment: version:9.9.9\tfile:korvex-1.7.5.tar.gz"; }},
+        {"SignedByAnotherKey", kReleaseComment, "1.7.5", "korvex-1.7.5.tar.gz", "key id mismatch", "stranger"},
+        {"LegacySignature", kReleaseComment, "1.7.5", "korvex-1.7.5.tar.gz", "legacy", "release", Algorithm::Legacy},
+    };
+    const auto key = *MinisignPublicKey::fromSetting(s_key);
+    for (const auto& c : cases) {
+        auto feedText = s_tool->sign(c.signer, s_package, c.algorithm, c.comment);
+        if (c.edit) {
+            feedText = editSignatureFile(feedText, c.edit);
+        }
+        const auto signature = MinisignSignature::fromFeed(feedText);
+        ASSERT_TRUE(signature) << c.name << ": " << signature.error();
+        const auto offered = Version::parse(c.offeredVersion);
+        ASSERT_TRUE(offered) << c.name;
+        const auto result = checkReleaseSignature(key, *signature, *offered, c.offeredFile);
+        if (!c.refusal) {
+            EXPECT_TRUE(result) << c.name << ": " << result.error();
+            continue;
+        }
+        expectSignatureError(result, c.name);
+        if (!result) {
+            EXPECT_NE(result.error().find(c.refusal), std::string::npos) << c.name << ": " << result.error();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Feeds, ReleaseSignatureTest, ::testing::Values(Algorithm::Prehashed),
+                         [](const auto&) { return "Prehashed"; });
 
 } // namespace
 } // namespace korvex::updater

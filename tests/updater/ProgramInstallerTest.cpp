@@ -1,7 +1,9 @@
 #include "updater/ProgramInstaller.h"
+#include "updater/PartialDownloads.h"
 
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -9,6 +11,7 @@
 
 namespace fs = std::filesystem;
 using korvex::updater::ProgramInstaller;
+using korvex::updater::removePartialDownloads;
 
 namespace {
 
@@ -78,4 +81,30 @@ TEST_F(ProgramInstallerTest, AnAbandonedOrEmptyPackageLeavesTheProgramAndNoTempo
     EXPECT_EQ(entries(), std::vector<fs::path>{"korvex"});
     EXPECT_EQ(contentOf(m_program), "old program");
     EXPECT_FALSE(ProgramInstaller::begin(m_folder.path() / "missing" / "korvex"));
+}
+
+TEST_F(ProgramInstallerTest, PartialDownloadsOfAKilledHostGoAtTheNextStartAndNothingElseDoes) {
+    // What a host killed mid-download leaves: the installer's own file, never closed or removed.
+    fs::path left;
+    {
+        auto installer = ProgramInstaller::begin(m_program);
+        ASSERT_TRUE(installer);
+        ASSERT_TRUE(installer->append(bytesOf("half a package")));
+        left = installer->temporaryFile();
+        fs::copy_file(left, m_folder.path() / "copy");
+    }
+    fs::rename(m_folder.path() / "copy", left);
+    std::ofstream(m_folder.path() / ".korvex.update-0badf00d") << "older one";
+    // Not ours: other programs' files, a bare prefix, a folder of that name, and the program itself.
+    for (const char* name : {".korvex.update-", ".other.update-12345678", "korvex.update-12345678", ".korvex.updates"})
+        std::ofstream(m_folder.path() / name) << "kept";
+    fs::create_directory(m_folder.path() / ".korvex.update-folder");
+
+    EXPECT_EQ(removePartialDownloads(m_program), 2u);
+    auto names = entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<fs::path>{".korvex.update-", ".korvex.update-folder", ".korvex.updates",
+                                            ".other.update-12345678", "korvex", "korvex.update-12345678"}));
+    EXPECT_EQ(contentOf(m_program), "old program");
+    EXPECT_EQ(removePartialDownloads(m_folder.path() / "missing" / "korvex"), 0u);
 }

@@ -151,6 +151,13 @@ describe('update failures', () => {
     ['network signature mismatch', 'errorNetwork'],
     ['Invalid signature for the update package', 'errorSignature'],
     ['could not VERIFY the package', 'errorSignature'],
+    ['signature verification failed: key id mismatch: the package was signed with another key', 'errorSignature'],
+    ['signature does not name this release: it was made for version 1.7.5, the feed offers 9.9.9', 'errorSignature'],
+    ['the update package is larger than the 536870912 bytes the updater accepts', 'errorPackageTooLarge'],
+    [
+      'update endpoint https://network.example/korvex/updates/latest.json sent a release document larger than 1048576 bytes',
+      'errorFeedTooLarge',
+    ],
     ['Command plugin:updater|check not found', 'errorGeneric'],
     [{ code: 5 }, 'errorGeneric'],
     [null, 'errorGeneric'],

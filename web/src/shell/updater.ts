@@ -15,7 +15,13 @@ import type { DownloadProgress } from './updateProgress'
 
 export type UpdaterStatus = 'idle' | 'checking' | 'available' | 'uptodate' | 'downloading' | 'installing' | 'error'
 
-export type UpdaterError = 'errorNetwork' | 'errorSignature' | 'errorGeneric' | ''
+export type UpdaterError =
+  | 'errorNetwork'
+  | 'errorSignature'
+  | 'errorPackageTooLarge'
+  | 'errorFeedTooLarge'
+  | 'errorGeneric'
+  | ''
 
 export interface UpdateInfo {
   version: string
@@ -51,11 +57,16 @@ const NETWORK_WORDS = [
   'dns',
 ]
 const SIGNATURE_WORDS = ['signature', 'verify']
+// The host's own words for a size limit. They come first: the feed's address inside the text could hold any word.
+const PACKAGE_TOO_LARGE = 'update package is larger than'
+const FEED_TOO_LARGE = 'sent a release document larger than'
 
 /** Host rejections are plain strings; other failures carry a message. */
 export function classifyUpdateError(failure: unknown): Exclude<UpdaterError, ''> {
   const raw = typeof failure === 'string' ? failure : (failure as { message?: unknown } | null)?.message ?? failure
   const text = String(raw ?? '').toLowerCase()
+  if (text.includes(PACKAGE_TOO_LARGE)) return 'errorPackageTooLarge'
+  if (text.includes(FEED_TOO_LARGE)) return 'errorFeedTooLarge'
   if (NETWORK_WORDS.some((word) => text.includes(word))) return 'errorNetwork'
   if (SIGNATURE_WORDS.some((word) => text.includes(word))) return 'errorSignature'
   return 'errorGeneric'

@@ -165,6 +165,33 @@ describe('update prompt', () => {
     assert.equal((await calls('plugin:updater|check')).length, 2)
   })
 
+  test('a release document or a package above the limit is named as such, in both languages', async () => {
+    const feedTooLarge =
+      'update endpoint https://svc/korvex/updates/latest.json sent a release document larger than 1048576 bytes'
+    const cases = [
+      ['en', { check: feedTooLarge }, 'The update server sent an update description that is too large. Please try again later.'],
+      ['ar', { check: feedTooLarge }, 'أرسل خادم التحديثات وصفاً للتحديث أكبر من المسموح. يُرجى المحاولة مرة أخرى لاحقاً.'],
+      [
+        'en',
+        { download: 'the update package is larger than the 536870912 bytes the updater accepts' },
+        'The update package is larger than the updater accepts. Please try again later.',
+      ],
+    ]
+    for (const [locale, failure, shown] of cases) {
+      await page.close()
+      page = await browser.context.newPage()
+      await open({ locale, check: failure.check ? { reject: failure.check } : { update: RELEASE } })
+      if (failure.download) {
+        await seen()
+        await prompt().locator('.kx-dialog__buttons button').last().click()
+        await page.waitForFunction(() => window.__fakeHost.download)
+        await page.evaluate((why) => window.__fakeHost.download.reject(why), failure.download)
+      }
+      await page.waitForFunction(() => document.querySelector('.kx-update__error'))
+      assert.equal(await text('.kx-update__error'), shown, `${locale} ${Object.keys(failure)}`)
+    }
+  })
+
   test('speaks Arabic by default', async () => {
     await open({ locale: 'ar', feed: { notes: 'تحسينات في الغرف\nإصلاح الكاميرا' } })
     assert.deepEqual(await seen(), {

@@ -2,10 +2,17 @@
 // scripts, reloads in the middle of a capture, and a vault opening while another window paints.
 import { before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
+import { spawn, spawnSync } from 'node:child_process'
 import { createServer } from 'node:http'
-import { hostForFile, sleep, waitFor } from './harness.mjs'
+import { freePort, hostBinary, hostEnv, hostForFile, makeHome, sleep, startDisplay, waitFor } from './harness.mjs'
 
 const version = (page) => page.evaluate(() => window.__KORVEX__.invoke('plugin:app|version'))
+
+const answers = (port) =>
+  fetch(`http://127.0.0.1:${port}/json/version`).then(
+    () => true,
+    () => false,
+  )
 
 /**
  * Sends one call over the page's web-channel transport, the way a script that bypasses the bridge object would,
@@ -128,6 +135,64 @@ describe('host hardening', () => {
     assert.equal(await main.evaluate(() => window.__stray), 0)
     assert.equal(await version(main), '1.7.4')
   })
+  test("the window's own frame never leaves the bundle, not even for a blank page", async () => {
+    const refusals = () => host.log().split('korvex: refused a navigation to ').length - 1
+    const ways = ['assign', 'replace', 'self', 'top', 'link', 'form', 'refresh', 'navigate']
+    for (const url of ['about:blank', 'about:blank#top', 'about:srcdoc']) {
+      for (const way of ways) {
+        const before = refusals()
+        await main.evaluate(() => (window.__stays = true))
+        await main.evaluate(
+          ([way, url]) => {
+            const element = (tag, fields) => Object.assign(document.body.appendChild(document.createElement(tag)), fields)
+            const go = {
+              assign: () => location.assign(url),
+              replace: () => location.replace(url),
+              self: () => window.open(url, '_self'),
+              link: () => element('a', { href: url }).click(),
+              top: () => window.open(url, '_top'),
+              form: () => element('form', { action: url, method: 'get' }).submit(),
+              refresh: () => element('meta', { httpEquiv: 'refresh', content: `0;url=${url}` }),
+              navigate: () => navigation.navigate(url),
+            }[way]
+            setTimeout(go, 0) // after this call has answered
+          },
+          [way, url],
+        )
+        await waitFor(() => refusals() > before || main.url() !== 'korvex://app/', { what: `${way} to ${url} to end` })
+        assert.equal(main.url(), 'korvex://app/', `${way} ${url}`)
+        assert.equal(await main.evaluate(() => window.__stays), true, `${way} ${url}`)
+      }
+    }
+    assert.equal(await version(main), '1.7.4')
+  })
+
+  test('remote debugging asked for by an inherited engine flag, a Qt variable or the command line stays closed', async () => {
+    const ports = { flag: await freePort(), variable: await freePort(), argument: await freePort() }
+    // A display of its own: its window showing is the sign that the engine, and any debugging port, is up.
+    const display = await startDisplay()
+    const home = makeHome()
+    const child = spawn(hostBinary, ['--webEngineArgs', `--remote-debugging-port=${ports.argument}`], {
+      env: hostEnv(display.display, home, {
+        QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --remote-debugging-port=${ports.flag}`,
+        QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${ports.variable}`,
+        KORVEX_REMOTE_DEBUGGING: '',
+      }),
+      stdio: ['ignore', 'ignore', 'ignore'],
+    })
+    const exited = new Promise((r) => child.on('exit', r))
+    try {
+      const windows = () => spawnSync('xwininfo', ['-display', display.display, '-root', '-tree'], { encoding: 'utf8' }).stdout
+      await waitFor(() => windows().includes('("korvex" "Korvex")'), { timeout: 20000, what: "the second host's window" })
+      for (const [source, port] of Object.entries(ports)) assert.equal(await answers(port), false, `${source} opened ${port}`)
+    } finally {
+      child.kill('SIGTERM')
+      await exited
+      await display.stop()
+      home.remove()
+    }
+  })
+
   test('a page whose renderer dies is reloaded with its bridge, and one that keeps dying gets a page to retry from', async () => {
     // Playwright gives up on a crashed page for good, also when it attaches while the renderer is still dead: it
     // reconnects until the window's page answers again, and hands back that page.

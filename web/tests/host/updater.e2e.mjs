@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs'
 import { createServer } from 'node:http'
-import { dirname, join } from 'node:path'
+import { basename, dirname, join } from 'node:path'
 import { hostBinary, launchHost, makeHome, relaunchedHostPid, sleep, startDisplay, stopHostsFor } from './harness.mjs'
 
 const buildDir = dirname(hostBinary)
@@ -38,8 +38,13 @@ function serveEndless(res, kind, sent) {
 
 const rssKiB = (pid) => Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1])
 
-function sign(file, key, out = `${file}.minisig`) {
-  execFileSync('minisign', ['-S', '-s', key, '-m', file, '-x', out], { stdio: 'ignore' })
+/**
+ * The feed's signature text for `file`: its trusted comment names the release the way a published one must (the
+ * version and the file name the feed offers), unless `comment` says otherwise.
+ */
+function sign(file, key, { version = '1.8.0', name, comment, legacy = false, out = `${file}.${Math.random()}.minisig` } = {}) {
+  const trusted = comment ?? `version:${version}\tfile:${name ?? basename(file)}`
+  execFileSync('minisign', ['-S', ...(legacy ? ['-l'] : []), '-s', key, '-m', file, '-x', out, '-t', trusted], { stdio: 'ignore' })
   return Buffer.from(readFileSync(out)).toString('base64')
 }
 
@@ -64,6 +69,8 @@ const downloadAndInstall = (page, rid) =>
 describe('signed updates', () => {
   let display, home, host, main, server, feed, files, program
   const sent = { bytes: 0 }
+  /** Package names the feed server was asked for. */
+  const fetched = []
 
   const startFeed = () =>
     new Promise((r) => {
@@ -74,6 +81,7 @@ describe('signed updates', () => {
           return res.end(JSON.stringify(feed))
         }
         const name = decodeURIComponent(req.url.replace(/^\/pkg\//, ''))
+        fetched.push(name)
         if (typeof files[name] === 'symbol') return serveEndless(res, files[name], sent)
         if (files[name]) return res.end(files[name])
         res.statusCode = 404
@@ -89,6 +97,8 @@ describe('signed updates', () => {
     mkdirSync(app)
     program = join(app, 'korvex') // the installed program the update replaces
     copyFileSync(testHost, program)
+    // What a host killed in the middle of a download leaves beside the program.
+    writeFileSync(join(app, '.korvex.update-0badf00d'), 'half a package')
     files = {}
     await startFeed()
     host = await launchHost({ display: display.display, home, binary: program })
@@ -112,6 +122,10 @@ describe('signed updates', () => {
     }
   }
 
+  test('a partial download left by a killed host is gone once the host has started', async () => {
+    assert.deepEqual(readdirSync(dirname(program)), ['korvex'])
+  })
+
   test('a release that is not newer is no update', async () => {
     offer('1.7.4', 'none', 'x')
     assert.deepEqual(await check(main), { ok: true, v: null })
@@ -123,7 +137,8 @@ describe('signed updates', () => {
     await new Promise((r) => server.close(r))
     const result = await check(main)
     assert.equal(result.ok, false)
-    assert.match(result.e, /error sending request/)
+    // The first endpoint's failure, not the fallback's.
+    assert.match(result.e, /^error sending request for url \(http:\/\/127\.0\.0\.1:47613\//)
     await startFeed()
   })
 
@@ -132,7 +147,7 @@ describe('signed updates', () => {
     mkdirSync(tmp)
     const genuine = join(tmp, 'genuine')
     writeFileSync(genuine, readFileSync(testHost))
-    const goodSig = sign(genuine, testKey)
+    const goodSig = sign(genuine, testKey, { name: 'tampered' })
     const before = statSync(program)
 
     const otherKeyDir = join(tmp, 'other')
@@ -143,8 +158,8 @@ describe('signed updates', () => {
 
     const cases = {
       tampered: [Buffer.concat([readFileSync(genuine), Buffer.from([0])]), goodSig],
-      'wrong key': [readFileSync(genuine), sign(genuine, join(otherKeyDir, 'k.key'), join(tmp, 'wrongkey.minisig'))],
-      'signature of another file': [readFileSync(genuine), sign(other, testKey)],
+      'wrong-key': [readFileSync(genuine), sign(genuine, join(otherKeyDir, 'k.key'), { name: 'wrong-key' })],
+      'signature-of-another-file': [readFileSync(genuine), sign(other, testKey, { name: 'signature-of-another-file' })],
     }
     for (const [name, [bytes, signature]] of Object.entries(cases)) {
       files[name] = bytes
@@ -160,6 +175,45 @@ describe('signed updates', () => {
     }
   })
 
+  test('a package installs only as the release its signature names; a stranger or a legacy signature is not even fetched', async () => {
+    const tmp = join(home.root, 'bound')
+    mkdirSync(tmp)
+    const old = join(tmp, 'korvex-1.7.5')
+    writeFileSync(old, readFileSync(testHost))
+    const otherKey = join(home.root, 'pkgs', 'other', 'k.key')
+    const before = statSync(program)
+    const cases = [
+      // An older genuine package, its genuine signature, offered as a newer version: the replay.
+      ['replayed as 9.9.9', '9.9.9', 'korvex-1.7.5', sign(old, testKey, { version: '1.7.5' }), /version 1\.7\.5/],
+      ['offered as another file', '1.7.5', 'korvex-9.9.9', sign(old, testKey, { version: '1.7.5' }), /file korvex-1\.7\.5/],
+      ['no version in the comment', '1.7.5', 'korvex-1.7.5', sign(old, testKey, { comment: `file:korvex-1.7.5` }), /no "version:"/],
+      ['another key', '1.7.5', 'korvex-1.7.5', sign(old, otherKey, { version: '1.7.5' }), /key id mismatch/],
+      ['legacy', '1.7.5', 'korvex-1.7.5', sign(old, testKey, { version: '1.7.5', legacy: true }), /legacy/],
+    ]
+    for (const [name, version, file, signature, why] of cases) {
+      files[file] = readFileSync(old)
+      offer(version, file, signature)
+      const found = await check(main)
+      assert.equal(found.ok, true, name)
+      fetched.length = 0
+      const result = await downloadAndInstall(main, found.v.rid)
+      assert.equal(result.ok, false, name)
+      assert.match(result.e, /signature/, name)
+      assert.match(result.e, why, name)
+      assert.deepEqual(fetched, [], `${name}: the package was fetched`)
+      assert.deepEqual(result.events, [], name)
+      assert.equal(statSync(program).ino, before.ino, `${name}: program replaced`)
+    }
+  })
+
+  test('when every endpoint fails, the first one says what went wrong', async () => {
+    // The feed announces a release document far above the limit; the fallback endpoint refuses connections.
+    feed = HUGE
+    const result = await check(main)
+    assert.equal(result.ok, false)
+    assert.match(result.e, /^update endpoint http:\/\/127\.0\.0\.1:47613\/korvex\/updates\/latest\.json sent a release document larger than \d+ bytes$/)
+  })
+
   test('an update answer that never ends is cut off, and the host holds none of it in memory', async () => {
     // A release document that trickles in forever ends the check at its deadline.
     feed = TRICKLE
@@ -170,10 +224,9 @@ describe('signed updates', () => {
     assert.ok(Date.now() - started < 8000, `the check took ${Date.now() - started} ms`)
 
     writeFileSync(join(home.root, 'any-file'), 'any file')
-    const signature = sign(join(home.root, 'any-file'), testKey)
     for (const [name, kind] of [['endless', ENDLESS], ['huge', HUGE]]) {
       files[name] = kind
-      offer('1.8.0', name, signature)
+      offer('1.8.0', name, sign(join(home.root, 'any-file'), testKey, { name }))
       const found = await check(main)
       assert.equal(found.ok, true, name)
       const before = rssKiB(host.child.pid)

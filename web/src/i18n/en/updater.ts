@@ -10,6 +10,8 @@ export default {
   error: 'Update error',
   errorNetwork: 'Could not connect to the update server. Please check your internet connection and try again.',
   errorSignature: 'The update could not be verified. Please try again later.',
+  errorPackageTooLarge: 'The update package is larger than the updater accepts. Please try again later.',
+  errorFeedTooLarge: 'The update server sent an update description that is too large. Please try again later.',
   errorGeneric: 'Something went wrong while checking for updates. Please try again later.',
   retry: 'Retry',
 }

@@ -1,0 +1,44 @@
+#include "updater/PartialDownloads.h"
+
+#include <string>
+#include <system_error>
+
+namespace korvex::updater {
+
+namespace {
+std::string partialDownloadPrefix(const std::filesystem::path& program) {
+    return "." + program.filename().string() + ".update-";
+}
+} // namespace
+
+std::filesystem::path partialDownloadPath(const std::filesystem::path& program, std::string_view suffix) {
+    return program.parent_path() / (partialDownloadPrefix(program) + std::string(suffix));
+}
+
+std::size_t removePartialDownloads(const std::filesystem::path& program) {
+    namespace fs = std::filesystem;
+    const std::string prefix = partialDownloadPrefix(program);
+    std::error_code error;
+    fs::directory_iterator entries(program.parent_path(), error);
+    if (error) {
+        return 0;
+    }
+    std::size_t removed = 0;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || !name.starts_with(prefix)) {
+            continue;
+        }
+        // Only files the installer could have made: a folder of that name is someone else's and stays.
+        const auto kind = entry.symlink_status(error).type();
+        if (error || (kind != fs::file_type::regular && kind != fs::file_type::symlink)) {
+            continue;
+        }
+        if (fs::remove(entry.path(), error) && !error) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+} // namespace korvex::updater
