@@ -3,6 +3,7 @@ import { createApp } from 'vue'
 import App from './App.vue'
 import { draggable } from '@/shell/draggable'
 import { installPageKeys } from './keys'
+import { installDialogFocus } from '@/shell/dialogFocus'
 import { router } from './router'
 import { dismissSplash } from './splash'
 import { i18n, setLocale } from '@/shell/locale'
@@ -16,5 +17,6 @@ installPageKeys()
 if (router.resolve(window.location.pathname).name === 'chat') prefetchLobbyLists()
 
 createApp(App).use(router).use(i18n).directive('draggable', draggable).mount('#app')
+installDialogFocus()
 
 dismissSplash()

@@ -1,6 +1,8 @@
-// Closes a dropdown when the user clicks anywhere but inside it or on its toggle. The page-wide listener exists
-// only while the dropdown is open, and it is added after the click that opened it has finished travelling.
+// Closes a dropdown when the user clicks anywhere but inside it or on its toggle, or presses Escape. The page-wide
+// listener exists only while the dropdown is open, and it is added after the click that opened it has finished
+// travelling.
 import { onBeforeUnmount, watch, type Ref } from 'vue'
+import { escapeCloses } from '@/shell/dialogFocus'
 
 export function useOutsideClose(
   open: () => boolean,
@@ -34,4 +36,5 @@ export function useOutsideClose(
     { immediate: true },
   )
   onBeforeUnmount(disarm)
+  escapeCloses(open, close)
 }

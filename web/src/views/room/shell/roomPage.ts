@@ -8,6 +8,7 @@ import { useRouter } from 'vue-router'
 import { setWindowRoomToken, STORAGE_KEYS, useSystemPause } from '@/api'
 import { useRoomSession, useSocket, type AckReply, type RoomSession } from '@/realtime'
 import { getRoomJoinParams, type JoinPayload } from '@/shell/joinPayload'
+import { onEscape } from '@/shell/dialogFocus'
 import { setLocale, type Locale } from '@/shell/locale'
 import { notify } from '@/shell/useNotifications'
 import { useWindowControls } from '@/shell/windowControls'
@@ -166,9 +167,12 @@ export function createRoomPage() {
   }
 
   watch(() => [chatRoom.you, chatRoom.room, chatRoom.design], syncCurrentUser, { deep: true })
+  let stopEscape = () => {}
   onMounted(() => {
     syncCurrentUser()
     document.addEventListener('click', onPageClick)
+    // Escape closes the page's menus and pickers as a click beside them would; a dialog above them comes first.
+    stopEscape = onEscape(popups.closeAll)
     window.addEventListener('beforeunload', teardown)
     floor.start()
     me.start()
@@ -197,6 +201,7 @@ export function createRoomPage() {
   })
 
   onBeforeUnmount(() => {
+    stopEscape()
     teardown()
     window.removeEventListener('beforeunload', teardown)
     document.removeEventListener('click', onPageClick)
