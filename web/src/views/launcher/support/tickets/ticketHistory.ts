@@ -66,12 +66,13 @@ export function createTicketHistory(services: TicketServices) {
     }
     loadingFor = id
     stale = false
-    const running: Promise<void> = (async () => {
+    const readUntilFresh = async (): Promise<void> => {
       do {
         stale = false
         await load(id)
       } while (stale && loadingFor === id && loading === running)
-    })().finally(() => {
+    }
+    const running: Promise<void> = readUntilFresh().finally(() => {
       if (loading === running) loading = null
     })
     loading = running
