@@ -55,7 +55,8 @@ describe('points, withdrawals and tickets in a plain browser', () => {
     assert.match(bought[5], /^\d\d\/\d\d\/\d{4}$/)
 
     await page.click('.cs-points__send')
-    assert.equal(await text(page, '.kx-send-points__giftable'), '1400')
+    // The stand-in counts bought points as giftable; the wallet reads that figure again after the purchase.
+    await page.waitForFunction(() => document.querySelector('.kx-send-points__giftable')?.textContent.trim() === '1400')
     await page.fill('#kx-send-points-recipient', 'KX-00000')
     await page.press('#kx-send-points-recipient', 'Enter')
     await page.waitForSelector('.kx-send-points__error')

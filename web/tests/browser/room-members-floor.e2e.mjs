@@ -137,4 +137,37 @@ describe('long service texts', () => {
       pageFits: true, memberList: listWidth, menuInWindow: true, titleInWindow: true, lineInChat: true, senderOneLine: true,
     })
   })
+
+  for (const locale of ['en', 'ar']) {
+    test(`a second speaker still reads the first speaker's name beside the echo box, its arrow and the timer (${locale})`, async () => {
+      // Room 1 lets two members speak at once: the user speaks with echo on while another holds the first turn.
+      const first = await env.openRoom(guest(1, 'Abdulrahman Al-Hashimi', 2), { locale })
+      const me = await env.openRoom(guest(1, 'Nour', 5), { locale })
+      await first.page.locator('.talk-button').click()
+      await me.page.waitForSelector('.floor-status__speaker')
+      await me.page.locator('.talk-button').click()
+      await me.page.locator('.floor-status__eco input').check()
+      await me.page.waitForFunction(() => document.querySelectorAll('.floor-status__toggle').length === 2)
+      const bar = await me.page.evaluate(() => {
+        const width = (selector) => document.querySelector(selector).getBoundingClientRect().width
+        const name = document.querySelector('.floor-status__speaker')
+        const status = document.querySelector('.floor-status').getBoundingClientRect()
+        return {
+          nameWidth: width('.floor-status__speaker'),
+          letterWidth: parseFloat(getComputedStyle(name).fontSize) / 2,
+          cut: name.scrollWidth > name.clientWidth && getComputedStyle(name).textOverflow === 'ellipsis',
+          tooltip: name.title,
+          arrows: [...document.querySelectorAll('.floor-status__toggle')].map((b) => b.getBoundingClientRect().width),
+          inside: [...document.querySelectorAll('.floor-status > *')].every((el) => {
+            const r = el.getBoundingClientRect()
+            return r.left >= status.left - 0.5 && r.right <= status.right + 0.5
+          }),
+        }
+      })
+      assert.ok(bar.nameWidth >= 4 * bar.letterWidth, `the name keeps a few letters (${bar.nameWidth}px)`)
+      assert.deepEqual({ ...bar, nameWidth: undefined, letterWidth: undefined }, {
+        nameWidth: undefined, letterWidth: undefined, cut: true, tooltip: 'Abdulrahman Al-Hashimi', arrows: [18, 18], inside: true,
+      })
+    })
+  }
 })

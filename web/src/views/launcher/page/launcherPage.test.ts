@@ -16,7 +16,12 @@ afterEach(() => {
 })
 
 describe('the launcher page hooks', () => {
-  const pageOf = (loaders: LauncherPageHooksLoader[], lobbyPainted: Promise<void>, seen?: (tab: unknown) => void) => {
+  const pageOf = (
+    loaders: LauncherPageHooksLoader[],
+    lobbyPainted: Promise<void>,
+    seen?: (tab: unknown) => void,
+    atStart: LauncherPageHooksLoader[] = [],
+  ) => {
     const activeTab = ref<LauncherTabId>('rooms')
     const Panel = defineComponent({
       setup() {
@@ -32,7 +37,7 @@ describe('the launcher page hooks', () => {
           searchQuery: ref(''),
           selectedRoom: shallowRef(null),
           lobbyPainted,
-        })
+        }, atStart)
         return () => h(Panel)
       },
     })
@@ -72,6 +77,22 @@ describe('the launcher page hooks', () => {
     expect(ran).toEqual(['setup on rooms', 'mount'])
     wrapper.unmount()
     expect(ran).toEqual(['setup on rooms', 'mount', 'broken close', 'close'])
+  })
+
+  it('the hooks listed at start set up and mount without waiting for the lobby; the others still wait', async () => {
+    const ran: string[] = []
+    const feature = (name: string): LauncherPageHooksLoader => () =>
+      Promise.resolve({ name, setup: () => ran.push(`${name} setup`), mount: () => ran.push(`${name} mount`), close: () => ran.push(`${name} close`) })
+    let painted!: () => void
+    const lobbyPainted = new Promise<void>((resolve) => (painted = resolve))
+    const page = mount(pageOf([feature('later')], lobbyPainted, undefined, [feature('session')]))
+    await flushPromises()
+    expect(ran).toEqual(['session setup', 'session mount'])
+    painted()
+    await flushPromises()
+    expect(ran).toEqual(['session setup', 'session mount', 'later setup', 'later mount'])
+    page.unmount()
+    expect(ran.slice(4)).toEqual(['session close', 'later close'])
   })
 
   it('never start on a page torn down before they loaded, and what set-up watches stops with the page', async () => {

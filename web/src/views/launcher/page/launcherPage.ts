@@ -50,10 +50,16 @@ export type LauncherPageHooksLoader = () => Promise<LauncherPageHooks>
 
 /**
  * Offers the page's context to the panels below it and, once the lobby has painted, loads the features' hooks
- * and runs them over the rest of the page's lifetime, in the order listed. A page torn down before they load
- * never starts them.
+ * and runs them over the rest of the page's lifetime, in the order listed. The hooks listed `atStart` load and
+ * set up at once instead: state the page shows from the first moment (a session kept in local storage) must not
+ * wait for the lobby; what they do that would hold the thread waits for `lobbyPainted` itself. A page torn down
+ * before the hooks load never starts them.
  */
-export function useLauncherPageHooks(loaders: readonly LauncherPageHooksLoader[], page: LauncherPageContext): void {
+export function useLauncherPageHooks(
+  loaders: readonly LauncherPageHooksLoader[],
+  page: LauncherPageContext,
+  atStart: readonly LauncherPageHooksLoader[] = [],
+): void {
   provide(PAGE_KEY, page)
   const pageScope = getCurrentScope()
   const started: LauncherPageHooks[] = []
@@ -67,26 +73,29 @@ export function useLauncherPageHooks(loaders: readonly LauncherPageHooksLoader[]
     closed = true
     runEach(started, 'close', page)
   })
-  void page.lobbyPainted
-    .then(() =>
-      Promise.all(
-        loaders.map((load) =>
-          load().catch((error: unknown) => {
-            console.error('launcher page: a feature failed to load', error)
-            return null
-          }),
+  const start = (group: readonly LauncherPageHooksLoader[], when: Promise<void>) =>
+    when
+      .then(() =>
+        Promise.all(
+          group.map((load) =>
+            load().catch((error: unknown) => {
+              console.error('launcher page: a feature failed to load', error)
+              return null
+            }),
+          ),
         ),
-      ),
-    )
-    .then((loaded) => {
-      if (closed) return
-      const hooks = loaded.filter((feature): feature is LauncherPageHooks => feature !== null)
-      // Run in the page's scope, so what the set-up hooks watch stops with the page.
-      if (pageScope) pageScope.run(() => runEach(hooks, 'setup', page))
-      else runEach(hooks, 'setup', page)
-      started.push(...hooks)
-      if (mounted) runEach(hooks, 'mount', page)
-    })
+      )
+      .then((loaded) => {
+        if (closed) return
+        const hooks = loaded.filter((feature): feature is LauncherPageHooks => feature !== null)
+        // Run in the page's scope, so what the set-up hooks watch stops with the page.
+        if (pageScope) pageScope.run(() => runEach(hooks, 'setup', page))
+        else runEach(hooks, 'setup', page)
+        started.push(...hooks)
+        if (mounted) runEach(hooks, 'mount', page)
+      })
+  if (atStart.length > 0) void start(atStart, Promise.resolve())
+  void start(loaders, page.lobbyPainted)
 }
 
 /** The launcher page's context, for a panel shown inside it; null elsewhere (a panel tested on its own). */

@@ -1,6 +1,7 @@
-// The customer account's part of the launcher page: the session restored while the page is set up, the login
-// form filled from the remembered logins once the vault has been read, the loads on entering the Customer
-// Service tab, and the session-cleared listener from mount to teardown.
+// The customer account's part of the launcher page, set up at the page's start: the session restored from local
+// storage at once, the login form filled from the remembered logins once the lobby has painted and the vault
+// has been read, the loads on entering the Customer Service tab, and the session-cleared listener from mount
+// to teardown.
 import { watch } from 'vue'
 import { SESSION_CLEARED_EVENT } from '@/api/authSession'
 import type { LauncherPageHooks } from '../page/launcherPage'
@@ -16,7 +17,7 @@ export const customerPageHooks: LauncherPageHooks = {
     void page.lobbyPainted
       .then(() => customerSavedLogins.load())
       .then((list) => customerAccount.fillFromRemembered(list))
-    // The hooks load after the lobby has painted: the user may already be on the tab.
+    // The hooks load as their own chunk: the user may already be on the tab.
     watch(
       page.activeTab,
       (tab) => {

@@ -153,6 +153,33 @@ describe('remembered room logins', () => {
     expect([login.loginType.value, login.namePassword.value]).toEqual(['registered', ''])
   })
 
+  it.each(['__proto__', 'constructor', 'toString', 'hasOwnProperty'])('a login under the name %j is stored, found, picked and deleted like any other', async (name) => {
+    const store = memoryVault()
+    const { login, saved } = setup(store.vault)
+    login.username.value = name
+    await saved.deleteCurrentSavedLogin(login)
+    login.namePassword.value = 'pw-1'
+    await saved.saveCurrentLogin(login)
+    await saved.saveCurrentLogin(login)
+    const u = `\u2068${name}\u2069`
+    expect(notices()).toEqual([
+      ['info', 'Nothing to delete', `No saved login for "${u}".`],
+      ['success', 'Saved', `Saved login for "${u}" is ready.`],
+      ['success', 'Updated', `Saved login for "${u}" has been updated.`],
+    ])
+    expect(Object.keys(store.read(SAVED_ROOM_LOGINS_KEY) as object)).toEqual([name])
+
+    const again = setup(store.vault)
+    await again.saved.load()
+    expect(again.saved.savedLoginUsernames.value).toEqual([name])
+    again.saved.pickSavedLogin(again.login, name)
+    expect([again.login.username.value, again.login.namePassword.value]).toEqual([name, 'pw-1'])
+    again.login.username.value = name
+    await again.saved.deleteCurrentSavedLogin(again.login)
+    expect(last(notices())).toEqual(['success', 'Deleted', `Saved login for "${u}" was removed.`])
+    expect(store.read(SAVED_ROOM_LOGINS_KEY)).toEqual({})
+  })
+
   it('reads only maps of entries, listed by name', () => {
     expect(parseSavedRoomLogins([{ username: 'a' }])).toEqual({})
     expect(parseSavedRoomLogins('x')).toEqual({})

@@ -27,10 +27,20 @@ export type SavedRoomLoginMap = Record<string, SavedRoomLogin>
 
 const LOGIN_TYPES: readonly string[] = ['guest', 'member', 'registered']
 
+/**
+ * A map without a prototype, optionally holding the entries of another: a username is any text, and one such as
+ * "__proto__" or "constructor" must be an entry like any other, never a property every object has.
+ */
+function roomLoginMap(entries: SavedRoomLoginMap = {}): SavedRoomLoginMap {
+  const map = Object.create(null) as SavedRoomLoginMap
+  for (const name of Object.keys(entries)) map[name] = entries[name]
+  return map
+}
+
 /** The stored value as a map; anything but a plain object is an empty map. */
 export function parseSavedRoomLogins(value: unknown): SavedRoomLoginMap {
-  if (!value || typeof value !== 'object' || Array.isArray(value)) return {}
-  const map: SavedRoomLoginMap = {}
+  const map = roomLoginMap()
+  if (!value || typeof value !== 'object' || Array.isArray(value)) return map
   for (const [name, entry] of Object.entries(value as Record<string, unknown>)) {
     if (entry && typeof entry === 'object' && !Array.isArray(entry)) map[name] = entry as SavedRoomLogin
   }
@@ -51,7 +61,7 @@ export interface SavedRoomLoginsOptions {
 export function createSavedRoomLogins(options: SavedRoomLoginsOptions = {}) {
   const vault = options.vault ?? secureVault
   const now = options.now ?? Date.now
-  const savedLogins = shallowRef<SavedRoomLoginMap>({})
+  const savedLogins = shallowRef<SavedRoomLoginMap>(roomLoginMap())
   const showSavedLoginsDropdown = ref(false)
   const savedLoginUsernames = computed(() => sortedUsernames(savedLogins.value, options.locale?.()))
   let loading: Promise<SavedRoomLoginMap> | null = null
@@ -73,7 +83,7 @@ export function createSavedRoomLogins(options: SavedRoomLoginsOptions = {}) {
       return
     }
     await load()
-    const next = { ...savedLogins.value }
+    const next = roomLoginMap(savedLogins.value)
     const existed = Object.prototype.hasOwnProperty.call(next, username)
     next[username] = {
       username,
@@ -120,7 +130,7 @@ export function createSavedRoomLogins(options: SavedRoomLoginsOptions = {}) {
       )
       return
     }
-    const next = { ...savedLogins.value }
+    const next = roomLoginMap(savedLogins.value)
     delete next[username]
     savedLogins.value = next
     if (await vault.setJson(SAVED_ROOM_LOGINS_KEY, next)) {

@@ -4,11 +4,13 @@ import { endNotice, formatCallDuration, rejectionNotice } from './callRules'
 describe('the in-call duration', () => {
   test.each([
     [null, 5_000, '0:00'],
-    [1_000, 1_000, '0:00'],
-    [1_000, 500, '0:00'],
-    [1_000, 10_999, '0:09'],
-    [1_000, 66_000, '1:05'],
+    [undefined, 5_000, '0:00'],
     [0, 99_000, '0:00'],
+    [1_000, 1_000, '00:00'],
+    [1_000, 500, '00:00'],
+    [1_000, 10_999, '00:09'],
+    [1_000, 66_000, '01:05'],
+    [1_000, 1_000 + 600_000, '10:00'],
     [1_000, 1_000 + 3_600_000 + 61_000, '61:01'],
   ])('started %s, now %s: %s', (startedAt, now, shown) => {
     expect(formatCallDuration(startedAt, now)).toBe(shown)

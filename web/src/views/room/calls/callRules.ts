@@ -1,11 +1,13 @@
 // The call views' rules: how long a call has lasted as the in-call window shows it, and which notice the room
 // page shows when a call goes away.
 
-/** Minutes and seconds since `startedAt` ("m:ss"); "0:00" without a start or before it. */
+const twoDigits = (n: number): string => String(n).padStart(2, '0')
+
+/** Minutes and seconds since `startedAt` ("mm:ss", a clock read before the start as "00:00"); "0:00" without a start. */
 export function formatCallDuration(startedAt: number | null | undefined, now: number): string {
   if (!startedAt || !Number.isFinite(startedAt)) return '0:00'
   const seconds = Math.max(0, Math.floor((now - startedAt) / 1000))
-  return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`
+  return `${twoDigits(Math.floor(seconds / 60))}:${twoDigits(seconds % 60)}`
 }
 
 export interface CallNotice {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { member } from '../testing/roomFixtures'
-import { micStateOf, micTimer, queuePositionOf, speakerNameForListener, talkButtonView, type TalkButtonInput } from './floorRules'
+import { listenerSpeakerName, micStateOf, micTimer, queuePositionOf, speakerNameForListener, talkButtonView, type TalkButtonInput } from './floorRules'
 
 const NOW = 1_700_000_000_000
 
@@ -37,13 +37,14 @@ describe('floor standing', () => {
 describe("the speaker's name for a listener", () => {
   const users = [member('me', { username: 'Me' }), member('s', { username: 'ABCDEFGHIJKLM' }), member('t', { username: 'ABCDEFGHIJK' })]
   it.each([
-    ['a 13-character name is cut to 11 and ".."', 's', 'ABCDEFGHIJ' + 'K..'],
-    ['an 11-character name stays whole', 't', 'ABCDEFGHIJK'],
-    ['the user speaking shows nothing', 'me', ''],
-    ['a speaker who is not a member shows nothing', 'gone', ''],
-    ['no speaker shows nothing', null, ''],
-  ])('%s', (_case, speaker, expected) => {
-    expect(speakerNameForListener(speaker, 'me', users)).toBe(expected)
+    ['a 13-character name is cut to 11 and "..", whole in the tooltip', 's', 'ABCDEFGHIJ' + 'K..', 'ABCDEFGHIJKLM'],
+    ['an 11-character name stays whole', 't', 'ABCDEFGHIJK', 'ABCDEFGHIJK'],
+    ['the user speaking shows nothing', 'me', '', ''],
+    ['a speaker who is not a member shows nothing', 'gone', '', ''],
+    ['no speaker shows nothing', null, '', ''],
+  ])('%s', (_case, speaker, shown, whole) => {
+    expect(speakerNameForListener(speaker, 'me', users)).toBe(shown)
+    expect(listenerSpeakerName(speaker, 'me', users)).toBe(whole)
   })
 })
 

@@ -35,15 +35,24 @@ export function micTimer(speakerId: string | null, durationSec: number, grantedA
 
 const NAME_MAX = 11
 
-/** The first speaker's name as a listener sees it; empty for no speaker, the user itself, or a stranger. */
-export function speakerNameForListener(
+/** The first speaker's whole name for a listener; empty for no speaker, the user itself, or a stranger. */
+export function listenerSpeakerName(
   speakerId: string | null,
   ownId: string | null,
   users: ReadonlyArray<{ clientId: string; username: string }>,
 ): string {
   if (!speakerId || speakerId === ownId) return ''
   const name = users.find((u) => u?.clientId === speakerId)?.username
-  if (typeof name !== 'string') return ''
+  return typeof name === 'string' ? name : ''
+}
+
+/** The first speaker's name as the floor bar shows it: cut to NAME_MAX characters and "..". */
+export function speakerNameForListener(
+  speakerId: string | null,
+  ownId: string | null,
+  users: ReadonlyArray<{ clientId: string; username: string }>,
+): string {
+  const name = listenerSpeakerName(speakerId, ownId, users)
   return name.length > NAME_MAX ? `${name.slice(0, NAME_MAX)}..` : name
 }
 

@@ -6,7 +6,7 @@ import { computed, effectScope, ref, watch } from 'vue'
 import type { AckReply, RoomSession } from '@/realtime'
 import type { MicFailureCause, RoomVoiceEngine } from '../voiceEngineBridge'
 import type { RoomSounds } from '../shell/useRoomSounds'
-import { micStateOf, micTimer, queuePositionOf, speakerNameForListener } from './floorRules'
+import { listenerSpeakerName, micStateOf, micTimer, queuePositionOf, speakerNameForListener } from './floorRules'
 
 export const FLOOR_COOLDOWN_MS = 3000
 export const MUTE_SETTLE_MS = 400
@@ -189,6 +189,8 @@ export function createFloorControls(deps: FloorDeps) {
     micTimerWarn: computed(() => timer.value.warn),
     micTimerDisplay: computed(() => (timer.value.key ? deps.t(timer.value.key) : timer.value.time)),
     speakerNameForListener: speakerName,
+    /** The whole name, for the tooltip of the cut one. */
+    speakerFullNameForListener: computed(() => listenerSpeakerName(store.micSpeakerId, ownId.value, store.users)),
     micLevel: computed(() => engine.micLevel),
     /** Starts the one-second clock (page mounted). */
     start(): void {

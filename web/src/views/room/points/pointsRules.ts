@@ -95,11 +95,14 @@ export function afterRefusal(before: Balances, error: TransferError | null | und
   return before
 }
 
-/** The balances after a purchase of `amount` points. */
+/**
+ * The balances after a purchase of `amount` points: the total grows; whether bought points may be given is the
+ * service's to say, so the giftable part waits for the balance to be read again.
+ */
 export function afterPurchase(before: Balances, amount: number): Balances {
   return {
     totalBalance: known(before.totalBalance) ? before.totalBalance + amount : before.totalBalance,
-    availablePoints: known(before.availablePoints) ? before.availablePoints + amount : before.availablePoints,
+    availablePoints: before.availablePoints,
   }
 }
 

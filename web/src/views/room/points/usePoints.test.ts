@@ -134,14 +134,37 @@ describe('sending points', () => {
     expect(t.io.events('chat:points-transfer-request')).toEqual([])
   })
 
-  it('an answer that comes after the dialog closed changes nothing', async () => {
+  it('a transfer accepted after the dialog closed is still told; a refusal then is dropped', async () => {
     const t = await opened()
     t.m.amount = '5'
     t.send.submitSendPoints()
     t.send.closeSendPointsModal()
     t.io.answer('chat:points-transfer-request', { ok: true, newBalance: 1 })
-    expect(t.notify.success).not.toHaveBeenCalled()
-    expect(t.m).toMatchObject({ show: false, sending: false })
+    expect(t.notify.success).toHaveBeenCalledWith('chat.room.toast.pointsSent', `chat.room.toast.pointsSentBody(amount=5,user=${FSI}Zain${PDI})`)
+    expect(t.m).toMatchObject({ show: false, sending: false, totalBalance: LOADING })
+
+    t.send.openSendPoints(ZAIN)
+    await flushPromises()
+    t.m.amount = '7'
+    t.send.submitSendPoints()
+    t.send.closeSendPointsModal()
+    t.io.answer('chat:points-transfer-request', { ok: false, error: { code: 'INSUFFICIENT_BALANCE', message: 'No.' } })
+    expect(t.notify.success).toHaveBeenCalledTimes(1)
+    expect(t.m).toMatchObject({ show: false, error: '' })
+  })
+
+  it('a transfer accepted after the dialog was opened again reads the new opening’s balance again', async () => {
+    const t = await opened()
+    t.m.amount = '5'
+    t.send.submitSendPoints()
+    t.send.closeSendPointsModal()
+    t.send.openSendPoints(ZAIN)
+    await flushPromises()
+    t.getPointsBalance.mockReturnValueOnce(balance(95, 55))
+    t.io.answer('chat:points-transfer-request', { ok: true })
+    await flushPromises()
+    expect(t.notify.success).toHaveBeenCalledTimes(1)
+    expect(t.m).toMatchObject({ show: true, sending: false, totalBalance: 95, availablePoints: 55 })
   })
 })
 
@@ -158,7 +181,7 @@ describe('buying points', () => {
     expect(t.recharge).not.toHaveBeenCalled()
   })
 
-  it('a purchase adds to both figures, says so, closes and reads the balance again', async () => {
+  it('a purchase adds to the total, says so, closes and reads the giftable balance from the service', async () => {
     const t = await opened()
     t.buy.openBuyPointsModal()
     expect(t.b).toMatchObject({ show: true, amount: 100, paymentMethod: 'creditcard' })
@@ -169,7 +192,7 @@ describe('buying points', () => {
     await flushPromises()
     expect(t.recharge).toHaveBeenCalledTimes(1)
     expect(t.recharge.mock.calls[0].slice(0, 2)).toEqual(['vip-token', { amount: 100, paymentMethod: 'paypal' }])
-    expect(t.m).toMatchObject({ totalBalance: 200, availablePoints: 160 })
+    expect(t.m).toMatchObject({ totalBalance: 200, availablePoints: 60 })
     expect(t.b.show).toBe(false)
     expect(t.notify.success).toHaveBeenCalledWith('chat.room.sendPointsModal.purchaseSuccess', 'chat.room.sendPointsModal.purchaseSuccessBody(amount=100)')
     reload.resolve({ data: { points: 205, giftablePoints: 165 } })

@@ -1,7 +1,7 @@
 // The send-points dialog: giving points from the user's VIP profile to another VIP in the room. The balance
 // comes over REST, the transfer goes through the room session store and the service answers with the new
-// balance or a refusal that carries its figures. One transfer at a time; the answers of an earlier opening are
-// dropped.
+// balance or a refusal that carries its figures. One transfer at a time; the figures an earlier opening's
+// answers carry are dropped, but a transfer that went through is always told.
 import { reactive } from 'vue'
 import type { RoomSession } from '@/realtime'
 import { isolate } from '@/shell/bidi'
@@ -107,14 +107,19 @@ export function createSendPoints(deps: SendPointsDeps) {
     m.sending = true
     const transfer = { targetClientId: m.targetClientId, amount, note: m.note, showInRoom: m.showInRoom }
     store.sendPoints<{ newBalance?: unknown }>(transfer, (reply) => {
-      if (!isCurrent(opened)) return
-      m.sending = false
+      const current = isCurrent(opened)
       if (reply?.ok) {
-        Object.assign(m, afterTransfer(m, amount, reply.newBalance))
+        // The points went even when the dialog was closed meanwhile: the user is told all the same; only the
+        // figures of a closed dialog are dropped, and a dialog opened since reads its balance again.
         notify.success(t('chat.room.toast.pointsSent'), t('chat.room.toast.pointsSentBody', { amount, user: isolate(to) }))
-        closeSendPointsModal()
+        if (current) {
+          Object.assign(m, afterTransfer(m, amount, reply.newBalance))
+          closeSendPointsModal()
+        } else if (sendPointsModal.show) void loadBalance(generation).catch(() => undefined)
         return
       }
+      if (!current) return
+      m.sending = false
       const error: TransferError | null = reply?.error ?? null
       m.error = typeof error?.message === 'string' && error.message ? error.message : t('chat.room.toast.couldNotSendPoints')
       Object.assign(m, afterRefusal(m, error))

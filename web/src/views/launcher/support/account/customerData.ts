@@ -77,6 +77,12 @@ function giftable(points: CustomerPointsAnswer, total: number): number {
   return Math.min(Math.max(raw, 0), Math.max(total, 0))
 }
 
+/** The two balances of a points answer: the total, and its giftable part clamped to it. */
+export function balancesOfPoints(points: CustomerPointsAnswer): { totalPoints: number; giftablePoints: number } {
+  const totalPoints = numberOr0(points.points)
+  return { totalPoints, giftablePoints: giftable(points, totalPoints) }
+}
+
 const text = (value: unknown) => (typeof value === 'string' ? value : '')
 
 /** The profile's part of the summary, as both the full summary and the points fallback take it. */
@@ -90,10 +96,8 @@ function profilePart(profile: CustomerProfile) {
 }
 
 export function buildCustomerData(profile: CustomerProfile, points: CustomerPointsAnswer): CustomerData {
-  const totalPoints = numberOr0(points.points)
   return {
-    totalPoints,
-    giftablePoints: giftable(points, totalPoints),
+    ...balancesOfPoints(points),
     lastTransaction: formatDate(points.last_transaction),
     ...profilePart(profile),
     phone: text(profile.phone),

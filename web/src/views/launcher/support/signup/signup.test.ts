@@ -197,6 +197,18 @@ describe('the code dialog', () => {
     expect(fake.called()).toEqual(['verifyEmailCode'])
   })
 
+  it('Cancel or "×" during the pause after an expired code leaves a later Verify working', async () => {
+    const { signup, fake } = open({ verifyEmailCode: [refused('CODE_EXPIRED'), refused('WRONG_CODE', { attemptsRemaining: 4 })] })
+    await signup.submitVerifyEmail()
+    signup.closeVerifyEmailModal()
+    expect(vi.getTimerCount()).toBe(0)
+    signup.openVerifyEmailModal('mays@example.com', 15, 60, true)
+    signup.verifyCodeInput.value = '111111'
+    await signup.submitVerifyEmail()
+    expect(fake.called()).toEqual(['verifyEmailCode', 'verifyEmailCode'])
+    expect(signup.mailVerifyError.value).toBe('Wrong code. 4 attempts remaining.')
+  })
+
   it('resending waits for the cooldown, then obeys the service\'s own wait', async () => {
     const { signup, fake } = open({ resendVerificationCode: [ok({ resendCooldownSeconds: 45 }), refused('COOLDOWN', { retryAfterSeconds: 30 }), refused('SEND_LIMIT')] })
     await signup.resendVerifyEmailCode()

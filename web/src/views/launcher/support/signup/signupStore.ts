@@ -74,6 +74,12 @@ export function createSignup(options: SignupOptions = {}) {
     clock = undefined
   }
 
+  /** Drops the pause before the return to sign-up; while it runs, Verify sends nothing. */
+  function cancelBackToSignup(): void {
+    clearTimeout(backToSignup)
+    backToSignup = undefined
+  }
+
   function startClock(): void {
     stopClock()
     verifyNow.value = Date.now()
@@ -132,7 +138,7 @@ export function createSignup(options: SignupOptions = {}) {
   }
 
   function openVerifyEmailModal(email: string, minutes: unknown, seconds: unknown, reused: boolean): void {
-    clearTimeout(backToSignup)
+    cancelBackToSignup()
     verifyEmail.value = email.trim()
     verifyCodeInput.value = ''
     mailVerifyError.value = ''
@@ -144,7 +150,7 @@ export function createSignup(options: SignupOptions = {}) {
   }
 
   function closeVerifyEmailModal(): void {
-    clearTimeout(backToSignup)
+    cancelBackToSignup()
     showVerifyEmailModal.value = false
     stopClock()
   }
@@ -206,7 +212,6 @@ export function createSignup(options: SignupOptions = {}) {
       if (outcome.kind === 'retry' && outcome.attemptsLeft !== undefined) verifyAttemptsLeft.value = outcome.attemptsLeft
       if (outcome.kind === 'restart') {
         backToSignup = setTimeout(() => {
-          backToSignup = undefined
           closeVerifyEmailModal()
           openSignupModal()
         }, BACK_TO_SIGNUP_MS)

@@ -44,6 +44,9 @@ export function createIdentityProof({ services, account, view }: IdentityProofDe
   const verifyError = ref('')
   const verifySlotsAvailable = ref(0)
 
+  /** Counts the dialog's openings and closings: an upload finishing after its dialog went lands nowhere. */
+  let opening = 0
+
   const lightboxImage = ref('')
   const lightboxContext = ref<LightboxContext | null>(null)
   const lightboxReplacing = ref(false)
@@ -65,6 +68,7 @@ export function createIdentityProof({ services, account, view }: IdentityProofDe
     if (!canShowVerifyButton.value) return
     const slots = MAX_PROOF_IMAGES - ticketAttachmentCount.value
     if (slots <= 0) return
+    opening += 1
     verifySlotsAvailable.value = slots
     verifyAttachments.value = []
     verifyMessage.value = ''
@@ -75,7 +79,9 @@ export function createIdentityProof({ services, account, view }: IdentityProofDe
   }
 
   function closeVerifyIdModal(): void {
-    if (!verifySubmitting.value) showVerifyIdModal.value = false
+    if (verifySubmitting.value) return
+    opening += 1
+    showVerifyIdModal.value = false
   }
 
   async function onVerifyAttachmentPicked(event: Event): Promise<void> {
@@ -88,17 +94,25 @@ export function createIdentityProof({ services, account, view }: IdentityProofDe
     }
     verifyError.value = ''
     verifyUploading.value = true
+    const at = opening
     try {
       const answer = await services.uploadTicketAttachment(file)
-      if (typeof answer?.path === 'string' && answer.path !== '') verifyAttachments.value = [...verifyAttachments.value, answer.path]
+      const path = typeof answer?.path === 'string' ? answer.path : ''
+      if (at !== opening) {
+        // The dialog it was picked in is gone: the picture is no one's, so the service need not keep it.
+        if (path) services.deleteTicketAttachment(path).catch(() => {})
+        return
+      }
+      if (path) verifyAttachments.value = [...verifyAttachments.value, path]
       else verifyError.value = t('verifyUploadFailed', 'Could not upload the image. Try again.')
     } catch (error) {
+      if (at !== opening) return
       verifyError.value =
         statusOf(error) === 401
           ? t('verifyAuthExpired', 'Your session has ended. Please sign in again.')
           : serviceMessage(error) || t('verifyUploadFailed', 'Could not upload the image. Try again.')
     } finally {
-      verifyUploading.value = false
+      if (at === opening) verifyUploading.value = false
     }
   }
 
@@ -205,6 +219,7 @@ export function createIdentityProof({ services, account, view }: IdentityProofDe
     closeLightbox,
     onLightboxReplacePicked,
     forget(): void {
+      opening += 1
       showVerifyIdModal.value = false
       verifySubmitting.value = false
       lightboxReplacing.value = false

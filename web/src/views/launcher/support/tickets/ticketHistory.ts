@@ -30,6 +30,8 @@ export function createTicketHistory(services: TicketServices) {
   const paged = createPagedList(ticketHistory, 'back-to-first')
   let loading: Promise<void> | null = null
   let loadingFor = ''
+  /** A reload was asked for while a load ran: its answer may predate what the reload should show. */
+  let stale = false
 
   async function loadTicketTypes(): Promise<void> {
     try {
@@ -51,18 +53,30 @@ export function createTicketHistory(services: TicketServices) {
     }
   }
 
-  /** Loads the history; a load already running for the same customer is joined, not repeated. */
+  /**
+   * Loads the history. A reload asked for while a load runs for the same customer joins it, and the history is
+   * read once more when that load ends, so the joined promise settles with an answer newer than the request.
+   */
   function loadTicketHistory(customerId: string | number | null = storedCustomerId()): Promise<void> {
     if (customerId === null || customerId === '') return Promise.resolve()
     const id = String(customerId)
-    if (!loading || loadingFor !== id) {
-      loadingFor = id
-      const running: Promise<void> = load(id).finally(() => {
-        if (loading === running) loading = null
-      })
-      loading = running
+    if (loading && loadingFor === id) {
+      stale = true
+      return loading
     }
-    return loading
+    loadingFor = id
+    stale = false
+    const readUntilFresh = async (): Promise<void> => {
+      do {
+        stale = false
+        await load(id)
+      } while (stale && loadingFor === id && loading === running)
+    }
+    const running: Promise<void> = readUntilFresh().finally(() => {
+      if (loading === running) loading = null
+    })
+    loading = running
+    return running
   }
 
   const isLoading = () => loading !== null

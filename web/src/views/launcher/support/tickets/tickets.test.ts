@@ -135,6 +135,20 @@ describe('the 30-second refresh', () => {
   })
 })
 
+describe('a reload while a load is in flight', () => {
+  it('ends with the answer read after the reload was asked for, not the older one', async () => {
+    const older = pending()
+    const { tickets, fake } = setup({ getTicketsByUserId: [older.reply, ok([{ ...TICKET_103, status: 'Answered' }])] })
+    const first = tickets.history.loadTicketHistory()
+    const reload = tickets.history.loadTicketHistory()
+    older.resolve([TICKET_103])
+    await Promise.all([first, reload])
+    expect(fake.argsOf('getTicketsByUserId')).toEqual([['1'], ['1']])
+    expect(tickets.history.ticketHistory.value.map((e) => e.status)).toEqual(['Answered'])
+    expect(tickets.history.isLoading()).toBe(false)
+  })
+})
+
 describe('history, unread mark and badge', () => {
   it('an answer newer than the one seen is unread until the ticket is opened; the mark survives a reload', async () => {
     localStorage.setItem('cs.seenReplies.1', JSON.stringify({ 103: 5 }))
@@ -308,6 +322,27 @@ describe('identity proof', () => {
     ])
     await settle()
     expect([proof.showVerifyIdModal.value, proof.ticketAttachmentCount.value, proof.canShowVerifyButton.value]).toEqual([false, 2, false])
+  })
+
+  it('an upload still running from a cancelled dialog never lands in a reopened one', async () => {
+    const late = pending()
+    const mine = pending()
+    const { tickets, fake, open } = setup({ uploadTicketAttachment: [late.reply, mine.reply] })
+    await open()
+    const proof = tickets.proof
+    proof.openVerifyIdModal()
+    const abandoned = proof.onVerifyAttachmentPicked(picked(file('image/png', 10)))
+    proof.closeVerifyIdModal()
+    proof.openVerifyIdModal()
+    const current = proof.onVerifyAttachmentPicked(picked(file('image/png', 10)))
+    late.resolve({ path: '/uploads/tickets/old.png' })
+    await abandoned
+    expect(proof.verifyAttachments.value).toEqual([])
+    expect(proof.verifyUploading.value).toBe(true)
+    mine.resolve({ path: '/uploads/tickets/mine.png' })
+    await current
+    expect(proof.verifyAttachments.value).toEqual(['/uploads/tickets/mine.png'])
+    expect(fake.argsOf('deleteTicketAttachment')).toEqual([['/uploads/tickets/old.png']])
   })
 
   it('a picture is replaced from the lightbox; a second pick and closing are refused while it runs', async () => {

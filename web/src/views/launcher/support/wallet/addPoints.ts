@@ -5,6 +5,7 @@ import { computed, ref } from 'vue'
 import { notifyFromText } from '../../shared/notifyFromText'
 import { translateOr } from '../../shared/translateOr'
 import { failureOf, statusOf } from '../account/accountTexts'
+import { balancesOfPoints } from '../account/customerData'
 import type { CustomerFeatures } from '../customerFeatures'
 import type { MyVipProfiles } from './myVipProfiles'
 import { storedCustomerId, type PointsHistory } from './pointsHistory'
@@ -47,6 +48,16 @@ export function createAddPoints({ services, account, history, vipProfiles, featu
     showAddPointsModal.value = false
   }
 
+  /** The service's balances after a purchase; a failed read keeps the figures shown. */
+  async function rereadBalances(customerId: string): Promise<void> {
+    try {
+      const points = await services.getUserPoints(customerId)
+      if (account.customerServiceLoggedIn.value && storedCustomerId() === customerId) setBalances(account, balancesOfPoints(points))
+    } catch {
+      // The figures shown stay until the summary is next read.
+    }
+  }
+
   async function addPoints(): Promise<void> {
     if (adding.value) return
     const amount = parsePointsAmount(pointsToAdd.value)
@@ -67,10 +78,10 @@ export function createAddPoints({ services, account, history, vipProfiles, featu
       const answer = await services.adjustPoints(customerId, body)
       forgetCachedPoints(customerId)
       if (!account.customerServiceLoggedIn.value || storedCustomerId() !== customerId) return
-      // Bought points are giftable: the giftable balance rises with the total, or the points just bought could
-      // not be sent until the summary is read again.
-      const { totalPoints, giftablePoints } = account.customerData.value
-      setBalances(account, { totalPoints: totalPoints + amount, giftablePoints: Math.min(giftablePoints + amount, totalPoints + amount) })
+      // The total grows at once; which of the bought points may be given or withdrawn is the service's to
+      // say, so the giftable balance is read again rather than raised here.
+      setBalances(account, { totalPoints: account.customerData.value.totalPoints + amount })
+      void rereadBalances(customerId)
       const id = answer?.id
       history.prependRow({
         id: typeof id === 'number' || (typeof id === 'string' && id !== '') ? `TX${id}` : `TX-${now()}`,

@@ -23,6 +23,7 @@ const DEFAULTS: Record<Name, unknown> = {
   findByEarningId: { id: 2, username: 'Khaled', is_verified: true },
   transferToCustomer: { success: true, newBalance: 950, newGiftable: 250 },
   adjustPoints: { success: true, id: 4242 },
+  getUserPoints: { points: 1250, giftable_points: 300 },
   getAllVipProfiles: [
     { id: 1, user_id: 1, vip_name: 'Nora' },
     { id: 2, user_id: '1', vip_name: 'Mira' },
@@ -213,7 +214,8 @@ describe('adding points', () => {
   })
 
   it('a purchase raises the total, puts its row first, tells and reads own names and the showcase again', async () => {
-    const { wallet, fake, celebrities, balances } = setup()
+    const reread = pending()
+    const { wallet, fake, celebrities, balances } = setup({ getUserPoints: reread.reply })
     wallet.add.openAddPointsModal()
     await settle()
     expect(wallet.vipProfiles.myVipProfiles.value.map((p) => p.vip_name)).toEqual(['Nora', 'Mira'])
@@ -222,6 +224,11 @@ describe('adding points', () => {
     wallet.add.paymentMethod.value = 'paypal'
     await wallet.add.addPoints()
     expect(fake.argsOf('adjustPoints')).toEqual([['1', { amount: 250, reason: 'Points purchase via paypal', type: 'recharge' }]])
+    // Whether the bought points may be given is the service's word: the giftable balance is not raised here.
+    expect(balances()).toEqual([1250, 300])
+    expect(fake.argsOf('getUserPoints')).toEqual([['1']])
+    reread.resolve({ points: 1250, giftable_points: 550 })
+    await settle()
     expect(balances()).toEqual([1250, 550])
     expect(wallet.history.pointsHistory.value[0]).toMatchObject({ id: 'TX4242', type: 'received', name: 'System Adjustment', points: 250, message: 'Points purchase via paypal' })
     expect(queuedNotices()).toEqual([['success', 'Success', 'Successfully purchased 250 points using \u2068paypal\u2069!']])
@@ -229,6 +236,24 @@ describe('adding points', () => {
     expect(fake.called().filter((n) => n === 'getAllVipProfiles')).toHaveLength(2)
     expect(celebrities).toHaveBeenCalledOnce()
     expect(vi.mocked(invalidateApiCache).mock.calls).toEqual([['/points/users/1/history'], ['/vip-profiles']])
+  })
+
+  it('a balance read that fails after a purchase keeps the figures shown', async () => {
+    const { wallet, balances } = setup({ getUserPoints: 'network' })
+    await wallet.add.addPoints()
+    await settle()
+    expect(balances()).toEqual([1100, 300])
+  })
+
+  it('a balance read that answers after sign-out is not shown', async () => {
+    const reread = pending()
+    const { wallet, account, balances } = setup({ getUserPoints: reread.reply })
+    await wallet.add.addPoints()
+    account.customerServiceLoggedIn.value = false
+    account.customerData.value = emptyCustomerData()
+    reread.resolve({ points: 9, giftable_points: 9 })
+    await settle()
+    expect(balances()).toEqual([0, 0])
   })
 
   it.each([

@@ -3,7 +3,7 @@
 import { PointsService, ProfileService, VipProfileService } from '@/api'
 import type { CustomerTransfer } from '@/api/services/PointsService'
 import type { VipProfile } from '@/views/room/profiles/vipProfileView'
-import type { CustomerProfile } from '../account/customerData'
+import type { CustomerPointsAnswer, CustomerProfile } from '../account/customerData'
 import type { AddPointsBody, PointsTransaction, SendAnswer } from './walletRules'
 
 export interface WalletServices {
@@ -11,6 +11,7 @@ export interface WalletServices {
   findByEarningId(earningId: string): Promise<CustomerProfile>
   transferToCustomer(transfer: CustomerTransfer): Promise<SendAnswer>
   adjustPoints(customerId: string, body: AddPointsBody): Promise<{ id?: unknown }>
+  getUserPoints(customerId: string): Promise<CustomerPointsAnswer>
   getAllVipProfiles(): Promise<VipProfile[]>
 }
 
@@ -22,5 +23,6 @@ export const restWalletServices: WalletServices = {
   findByEarningId: (earningId) => ProfileService.findByEarningId(earningId).then(body<CustomerProfile>),
   transferToCustomer: (transfer) => PointsService.transferToCustomer(transfer).then(body<SendAnswer>),
   adjustPoints: (customerId, adjustment) => PointsService.adjustPoints(customerId, adjustment).then(body<{ id?: unknown }>),
+  getUserPoints: (customerId) => PointsService.getUserPoints(customerId).then(body<CustomerPointsAnswer>),
   getAllVipProfiles: () => VipProfileService.getAllVipProfiles().then(list<VipProfile>),
 }

@@ -3,6 +3,7 @@
 // One submission at a time: while it runs no step can be left.
 import { computed, ref, shallowRef, type Ref } from 'vue'
 import { WithdrawalService } from '@/api'
+import { formatNumber } from '@/shell/formatNumber'
 import type { WithdrawalRequest } from '@/api/services/WithdrawalService'
 import { translateOr } from '../../shared/translateOr'
 import { statusOf } from '../account/accountTexts'
@@ -95,7 +96,7 @@ export function createWithdrawalForm({
   })
   const availableAfter = computed(() => {
     const left = Math.max(0, Math.floor(available.value - (form.value.points ?? 0)))
-    return new Intl.NumberFormat(locale() === 'ar' ? 'ar' : 'en').format(left)
+    return formatNumber(left, locale())
   })
   const payoutDisplay = computed(() => formatCents(payoutCents(form.value.points, config.value.fee_percent)))
   const selectedCountryLabel = computed(() =>

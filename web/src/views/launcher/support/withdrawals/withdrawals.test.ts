@@ -24,6 +24,7 @@ beforeEach(() => {
   i18n.global.locale.value = 'en'
 })
 afterEach(() => {
+  vi.restoreAllMocks()
   i18n.global.locale.value = 'ar'
 })
 
@@ -148,7 +149,7 @@ type Name = keyof WithdrawalServices
 
 const CONFIG = { min_points: 50, max_points: 1000, fee_percent: 30, daily_limit: 2, cooldown_minutes: 5, countries: COUNTRIES }
 
-function dialog(script: Script<Name> = {}, available = 1500, memory = createWithdrawalMemory()) {
+function dialog(script: Script<Name> = {}, available = 1500, memory = createWithdrawalMemory(), locale = 'en') {
   const fake = fakeServices<Name, WithdrawalServices>({ getConfig: CONFIG, create: { id: 12, amount_usd_after_fee: 70 } }, script)
   const submitted = vi.fn()
   const closed = vi.fn()
@@ -156,7 +157,7 @@ function dialog(script: Script<Name> = {}, available = 1500, memory = createWith
     services: fake.services,
     memory,
     availablePoints: () => available,
-    locale: () => 'en',
+    locale: () => locale,
     onSubmitted: submitted,
     onClose: closed,
   })
@@ -192,6 +193,21 @@ describe('the withdrawal dialog', () => {
     fill()
     expect([state.availableAfter.value, state.payoutDisplay.value, state.isFormValid.value]).toEqual(['1,400', '70.00', true])
     expect(state.onPointsInput('7000')).toBe('1000')
+  })
+
+  it.each([
+    ['en', '1,800'],
+    ['ar', '1,800'],
+  ])('what is left is written in the app’s one way of writing numbers (%s)', async (locale, left) => {
+    // Chromium writes plain "ar" in Arabic-Indic digits ("١٬٨٠٠"), which Node's data does not; play that runtime.
+    const NativeFormat = Intl.NumberFormat
+    vi.spyOn(Intl, 'NumberFormat').mockImplementation(function chromiumFormat(tag?: string, options?: Intl.NumberFormatOptions) {
+      return new NativeFormat(tag === 'ar' ? 'ar-u-nu-arab' : tag, options)
+    } as typeof Intl.NumberFormat)
+    const { state, fill } = dialog({}, 1900, createWithdrawalMemory(), locale)
+    await state.open()
+    fill()
+    expect(state.availableAfter.value).toBe(left)
   })
 
   it.each([
