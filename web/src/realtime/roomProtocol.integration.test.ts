@@ -352,3 +352,25 @@ describe('ids the service sends as numbers', () => {
     expect(await ask((ack) => w.session.sendMessage('counted', null, null, null, ack))).toEqual({ ok: true, data: { id: '77' } })
   })
 })
+
+describe('a chat line sent as the connection drops', () => {
+  it('that never reached the room is answered as lost once the room is back, and is not sent again', async () => {
+    const w = windowOf('dropper')
+    await enter(w, 'Dropper')
+    const since = last(standIn.realtime.recorder.list())?.seq ?? 0
+    const answers: Array<[string, AckReply<{ data: { id: string } }>]> = []
+    const send = (text: string) => w.session.sendMessage(text, null, null, null, (reply: AckReply<{ data: { id: string } }>) => answers.push([text, reply]))
+
+    // The line reaches the socket but never the room, and the connection drops before any answer.
+    standIn.realtime.recorder.script({ event: 'chat:send', mode: 'drop', clientId: 'dropper' })
+    send('never arrived')
+    await until(() => expect(standIn.realtime.recorder.list({ since, clientId: 'dropper', event: 'chat:send' })).toHaveLength(1))
+    expect(standIn.realtime.disconnect({ clientId: 'dropper', refuseMs: 500 })).toBe(1)
+    await until(() => expect(w.session.state).toBe('reconnecting'))
+    await until(() => expect(w.session.state).toBe('in-room'), 15_000)
+
+    expect(answers).toEqual([['never arrived', { ok: false, error: { code: 'CONNECTION_LOST', message: '' } }]])
+    expect(standIn.realtime.recorder.list({ since, clientId: 'dropper', event: 'chat:send' })).toHaveLength(1)
+    expect(w.session.messages.some((m) => m.content === 'never arrived')).toBe(false)
+  }, 20_000)
+})
