@@ -106,6 +106,36 @@ describe('room webcams', () => {
     assert.deepEqual(env.received(alpha.clientId, 'webcam:policy-update').map((e) => e.payload), [{ policy: 'reject' }])
   })
 
+  test('a camera whose frames stop without a goodbye shows as connecting, not as a picture standing still', async () => {
+    // The publisher's page keeps its peer connections at hand, so the test can silence its camera the way a
+    // frozen or vanished publisher does: no stop, no leave, only no more frames.
+    const keepConnections = () => {
+      const Native = window.RTCPeerConnection
+      window.__connections = []
+      window.RTCPeerConnection = class extends Native {
+        constructor(...args) {
+          super(...args)
+          window.__connections.push(this)
+        }
+      }
+    }
+    const { alpha, bravo } = await twoMembers([[keepConnections, null]])
+    await openCameraPanel(alpha.page)
+    await alpha.page.locator('.camera-panel__policy').selectOption('accept')
+    await alpha.page.waitForFunction(() => document.querySelector('.camera-panel__video')?.readyState >= 2, null, WAIT)
+    await watch(bravo.page, 'Alpha')
+    await untilVideoPlays(bravo.page)
+    assert.equal(await viewerState(bravo.page), 'video')
+
+    await alpha.page.evaluate(async () => {
+      for (const connection of window.__connections) {
+        for (const sender of connection.getSenders()) if (sender.track?.kind === 'video') await sender.replaceTrack(null)
+      }
+    })
+    await bravo.page.waitForFunction(() => document.querySelector('.webcam-viewer__body')?.dataset.view === 'connecting', null, WAIT)
+    assert.equal((await bravo.page.locator('.webcam-viewer__state').textContent()).trim(), 'Connecting…')
+  })
+
   test("a shared screen: the host's JPEG frames reach the other member as video; stopping ends the host capture", async () => {
     const screen = {
       sources: [

@@ -82,6 +82,8 @@ export interface RoomWebcamDeps {
   now?: () => number
   /** Wraps a consumer's track for a video element; tests pass a fake. */
   streamOf?: (track: MediaStreamTrack) => MediaStream
+  /** Counts a consumer's decoded frames; tests pass a fake. */
+  framesOf?: (consumer: types.Consumer) => Promise<number>
 }
 
 export interface WebcamEngine {
@@ -98,6 +100,8 @@ export interface WebcamEngine {
   /** Publisher client id → the state of the own request to watch it. */
   readonly viewerStatuses: ReadonlyMap<string, ViewerStatus>
   readonly pausedPublishers: ReadonlySet<string>
+  /** Publishers whose watched camera has stopped delivering frames (its last picture would stand still). */
+  readonly stalledPublishers: ReadonlySet<string>
   /** Publishes the stream's first video track; rejects with a WebcamPublishError (or another error). */
   startPublishing(options: PublishOptions): Promise<void>
   stopPublishing(): void
@@ -126,6 +130,7 @@ export function createRoomWebcam(deps: RoomWebcamDeps): WebcamEngine {
   const remoteStreams = shallowReactive(new Map<string, MediaStream>())
   const viewerStatuses = shallowReactive(new Map<string, ViewerStatus>())
   const pausedPublishers = shallowReactive(new Set<string>())
+  const stalledPublishers = shallowReactive(new Set<string>())
 
   const core = createEngineCore<WatchedCamera>({
     name: 'webcam',
@@ -135,10 +140,20 @@ export function createRoomWebcam(deps: RoomWebcamDeps): WebcamEngine {
     createDevice: deps.createDevice,
     logger: log,
     release: ({ data }) => {
+      data.stopWatch()
       if (remoteStreams.get(data.publisherClientId) === data.stream) remoteStreams.delete(data.publisherClientId)
     },
   })
-  const viewing = createWebcamViewing({ socket, core, remoteStreams, viewerStatuses, streamOf })
+  const viewing = createWebcamViewing({
+    socket,
+    core,
+    remoteStreams,
+    viewerStatuses,
+    stalledPublishers,
+    streamOf,
+    framesOf: deps.framesOf,
+    now,
+  })
 
   // Every start and stop bumps `publishRun`; a start that finds it changed drops what it obtained, so a slow
   // reservation or transport never revives a publication that was stopped (or torn down) meanwhile.
@@ -322,6 +337,7 @@ export function createRoomWebcam(deps: RoomWebcamDeps): WebcamEngine {
     remoteStreams,
     viewerStatuses,
     pausedPublishers,
+    stalledPublishers,
     startPublishing,
     stopPublishing,
     updatePolicy(next) {
