@@ -6,7 +6,7 @@
 import { after, afterEach, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { guest, startRoomEnvironment } from './room-harness.mjs'
-import { MEDIA_CHROMIUM_ARGS } from './fixtures/mediaPage.mjs'
+import { keepPeerConnections, MEDIA_CHROMIUM_ARGS } from './fixtures/mediaPage.mjs'
 import { installFakeHostBridge } from './fakeHost.mjs'
 import { takeNotice } from './pageWaits.mjs'
 
@@ -109,17 +109,7 @@ describe('room webcams', () => {
   test('a camera whose frames stop without a goodbye shows as connecting, not as a picture standing still', async () => {
     // The publisher's page keeps its peer connections at hand, so the test can silence its camera the way a
     // frozen or vanished publisher does: no stop, no leave, only no more frames.
-    const keepConnections = () => {
-      const Native = window.RTCPeerConnection
-      window.__connections = []
-      window.RTCPeerConnection = class extends Native {
-        constructor(...args) {
-          super(...args)
-          window.__connections.push(this)
-        }
-      }
-    }
-    const { alpha, bravo } = await twoMembers([[keepConnections, null]])
+    const { alpha, bravo } = await twoMembers([[keepPeerConnections, null]])
     await openCameraPanel(alpha.page)
     await alpha.page.locator('.camera-panel__policy').selectOption('accept')
     await alpha.page.waitForFunction(() => document.querySelector('.camera-panel__video')?.readyState >= 2, null, WAIT)
@@ -128,7 +118,7 @@ describe('room webcams', () => {
     assert.equal(await viewerState(bravo.page), 'video')
 
     await alpha.page.evaluate(async () => {
-      for (const connection of window.__connections) {
+      for (const connection of window.__peerConnections) {
         for (const sender of connection.getSenders()) if (sender.track?.kind === 'video') await sender.replaceTrack(null)
       }
     })
