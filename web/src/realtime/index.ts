@@ -24,6 +24,7 @@ export {
 } from './socket'
 export { readVoiceFloor, emptyMicFloor, type MicFloor } from './voiceFloor'
 export {
+  CONNECTION_LOST,
   MESSAGE_CAP,
   RECONNECT_WINDOW_MS,
   buildOutgoingMessage,

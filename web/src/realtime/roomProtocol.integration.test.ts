@@ -323,3 +323,54 @@ describe('the realtime control interface', () => {
     expect(received).toEqual([expect.objectContaining({ clientId: 'scripted', event: 'voice:request-mic', payload: {} })])
   })
 })
+
+describe('ids the service sends as numbers', () => {
+  it('are read as the same ids in text by every event and answer of the room', async () => {
+    const w = windowOf('numbers')
+    await enter(w, 'Numbers')
+    const push = (event: string, payload: unknown) => standIn.realtime.push({ clientId: 'numbers', event, payload })
+
+    push('room:user-joined', { user: { clientId: 42, username: 'Answer', type: 'guest', avatar: 1, vip: { id: 7, typeWeight: 'bold' } } })
+    push('chat:typing-user', { clientId: 42, typing: true })
+    push('voice:floor-state', { speakerClientIds: [42], speakerProducerIds: { 42: 9001 }, queueClientIds: [43] })
+    push('webcam:started', { publisherClientId: 42, producerId: 9002 })
+    push('chat:message-likes-updated', { messageId: 5, count: 1, likers: [{ clientId: 42, username: 'Answer' }] })
+    await until(() => expect(w.session.webcamPublishers.get('42')).toBe('9002'))
+    expect(last(w.session.users)).toMatchObject({ clientId: '42', vip: { id: 7 } })
+    expect(w.session.typingClientIds.has('42')).toBe(true)
+    expect([w.session.micSpeakerIds, w.session.micQueueIds, w.session.micProducerId]).toEqual([['42'], ['43'], '9001'])
+    expect(w.session.messageLikes.get('5')).toEqual({ count: 1, likers: [{ clientId: '42', username: 'Answer' }] })
+    // The room keeps the number the REST service names it by.
+    expect(w.session.room?.id).toBe(ROOM)
+
+    push('room:user-left', { clientId: 42 })
+    push('webcam:stopped', { publisherClientId: 42 })
+    await until(() => expect(w.session.users.map((u) => u.clientId)).not.toContain('42'))
+    expect([w.session.typingClientIds.has('42'), w.session.webcamPublishers.has('42')]).toEqual([false, false])
+
+    standIn.realtime.recorder.script({ event: 'chat:send', mode: 'reply', reply: { ok: true, data: { id: 77 } }, clientId: 'numbers' })
+    expect(await ask((ack) => w.session.sendMessage('counted', null, null, null, ack))).toEqual({ ok: true, data: { id: '77' } })
+  })
+})
+
+describe('a chat line sent as the connection drops', () => {
+  it('that never reached the room is answered as lost once the room is back, and is not sent again', async () => {
+    const w = windowOf('dropper')
+    await enter(w, 'Dropper')
+    const since = last(standIn.realtime.recorder.list())?.seq ?? 0
+    const answers: Array<[string, AckReply<{ data: { id: string } }>]> = []
+    const send = (text: string) => w.session.sendMessage(text, null, null, null, (reply: AckReply<{ data: { id: string } }>) => answers.push([text, reply]))
+
+    // The line reaches the socket but never the room, and the connection drops before any answer.
+    standIn.realtime.recorder.script({ event: 'chat:send', mode: 'drop', clientId: 'dropper' })
+    send('never arrived')
+    await until(() => expect(standIn.realtime.recorder.list({ since, clientId: 'dropper', event: 'chat:send' })).toHaveLength(1))
+    expect(standIn.realtime.disconnect({ clientId: 'dropper', refuseMs: 500 })).toBe(1)
+    await until(() => expect(w.session.state).toBe('reconnecting'))
+    await until(() => expect(w.session.state).toBe('in-room'), 15_000)
+
+    expect(answers).toEqual([['never arrived', { ok: false, error: { code: 'CONNECTION_LOST', message: '' } }]])
+    expect(standIn.realtime.recorder.list({ since, clientId: 'dropper', event: 'chat:send' })).toHaveLength(1)
+    expect(w.session.messages.some((m) => m.content === 'never arrived')).toBe(false)
+  }, 20_000)
+})

@@ -90,9 +90,10 @@ describe('joining', () => {
   it('installs its listeners once however often it joins', () => {
     const env = setUp()
     env.session.join(JOIN)
+    const drops = env.listenerCount('disconnect')
     env.session.join({ ...JOIN, roomId: 8 })
     expect(env.listenerCount('room:joined')).toBe(1)
-    expect(env.listenerCount('disconnect')).toBe(1)
+    expect(env.listenerCount('disconnect')).toBe(drops)
     expect(env.events()).toEqual(['room:join', 'room:join'])
   })
 
@@ -412,7 +413,40 @@ describe('actions', () => {
     const ack = vi.fn()
     env.session.sendMessage('a', null, null, null, ack)
     env.session.kick('b', 'not a function' as never)
-    expect(env.sent.map((s) => s.args)).toEqual([[{ content: 'a' }, ack], [{ targetClientId: 'b' }]])
+    expect(env.sent.map((s) => s.args)).toEqual([[{ content: 'a' }, expect.any(Function)], [{ targetClientId: 'b' }]])
+    env.answer('chat:send', { ok: true, data: { id: 'm-1' } })
+    expect(ack).toHaveBeenCalledWith({ ok: true, data: { id: 'm-1' } })
+  })
+
+  it('answers a send the drop cut off once the room is back, and one still waiting when the session is given up', () => {
+    const env = inRoom()
+    const answers: Array<[string, unknown]> = []
+    const send = (text: string, to?: string) => {
+      const ack = (reply: unknown) => answers.push([text, reply])
+      if (to) env.session.sendDM(to, text, null, null, null, ack)
+      else env.session.sendMessage(text, null, null, null, ack)
+    }
+    send('hi')
+    send('psst', 'b')
+    env.drop()
+    expect(answers).toEqual([])
+    env.reconnect()
+    env.serverSends('conn:rejoin-failed')
+    // Back through a fresh join: the public line is in the room under a new id, the private one cannot be.
+    env.serverSends('room:joined', snapshot({ recentMessages: [{ id: 'm-9', user: { clientId: 'me', username: 'ME' }, content: 'hi', timestamp: 1 }] }))
+    const lost = { ok: false, error: { code: 'CONNECTION_LOST', message: '' } }
+    expect(answers).toEqual([
+      ['hi', { ok: true, data: { id: 'm-9' } }],
+      ['psst', lost],
+    ])
+
+    send('again')
+    env.drop()
+    env.reconnect()
+    env.serverSends('conn:rejoin-failed')
+    env.session.cancelReconnect()
+    expect(answers[2]).toEqual(['again', lost])
+    expect(answers).toHaveLength(3)
   })
 
   it('outside the room drops every request silently, but answers a point transfer locally', () => {

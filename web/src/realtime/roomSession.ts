@@ -20,7 +20,7 @@ import { pointsRequests } from './session/points'
 import { roomSettings } from './session/roomSettings'
 import { roomWebcams } from './session/webcams'
 
-export { MESSAGE_CAP, buildOutgoingMessage, type MessageStyle } from './session/chat'
+export { CONNECTION_LOST, MESSAGE_CAP, buildOutgoingMessage, type MessageStyle } from './session/chat'
 export { RECONNECT_WINDOW_MS, type JoinParams, type SessionError, type SessionState } from './session/lifecycle'
 export type { AccountActionNotice, BanRequest, MuteRequest } from './session/moderation'
 export type { PointsTransfer } from './session/points'

@@ -7,6 +7,7 @@ import { serviceOrigin } from '@/api/client'
 import { currentRoomToken } from '@/api/authSession'
 import { getDeviceFingerprint } from '@/shell/deviceIdentity'
 import type { SocketEventName } from './events'
+import { normaliseWireIds } from './wireIds'
 
 /** Session storage is per window, so every window (and every reload of it) keeps its own id. */
 export const CLIENT_ID_STORAGE_KEY = 'korvex.clientId'
@@ -101,6 +102,8 @@ export function createSocketConnection(sources: ConnectionSources): SocketConnec
     auth: { token: null, clientId: sources.clientId, fingerprint: null, roomToken: null } satisfies HandshakeAuth,
   })
 
+  readIdsAsText(socket)
+
   // After `disconnect` the status stays "idle" whatever the socket reports while closing.
   const report = (next: ConnectionStatus) => {
     if (status.value !== 'idle') status.value = next
@@ -141,6 +144,24 @@ export function createSocketConnection(sources: ConnectionSources): SocketConnec
   }
 
   return { socket, status, clientId: sources.clientId, connect, disconnect }
+}
+
+/**
+ * Every event and every answer the socket delivers has its ids as text before a listener or a caller reads
+ * it. A catch-all listener registered first runs before the event's own listeners on the same payload.
+ */
+function readIdsAsText(socket: Socket): void {
+  socket.onAny((_event: string, ...args: unknown[]) => {
+    for (const arg of args) normaliseWireIds(arg)
+  })
+  const emit = socket.emit.bind(socket)
+  socket.emit = ((event: string, ...args: unknown[]) => {
+    const answer = args[args.length - 1]
+    if (typeof answer === 'function') {
+      args[args.length - 1] = (...reply: unknown[]) => (answer as (...r: unknown[]) => void)(...reply.map(normaliseWireIds))
+    }
+    return emit(event, ...args)
+  }) as Socket['emit']
 }
 
 let windowConnection: SocketConnection | null = null

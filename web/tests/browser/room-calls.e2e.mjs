@@ -64,6 +64,24 @@ const inboundAudio = (page) =>
 const roomMuted = (page) => page.locator('.mute-button').evaluate((button) => button.classList.contains('active'))
 
 describe('private calls', () => {
+  test('a call to the member holding the mic rings there with the on-the-mic warning; answering releases the mic', async () => {
+    const { alpha, bravo } = await twoMembers()
+    await bravo.page.locator('.talk-button').click()
+    await alpha.page.waitForFunction(() => document.querySelector('.user-item .user-item__slot--mic.is-speaking'))
+    assert.equal(await bravo.page.locator('.talk-button').getAttribute('title'), 'Release the mic')
+
+    await callFromMenu(alpha.page, 'Bravo')
+    const incoming = bravo.page.locator('.call-incoming')
+    await incoming.waitFor()
+    assert.equal((await incoming.locator('.call-card__line').textContent()).trim(), 'Alpha is calling you…')
+    assert.equal((await incoming.locator('.call-card__warning').textContent()).trim(), 'You are on the mic: answering will release it.')
+
+    await incoming.locator('.call-incoming__accept').click()
+    for (const { page } of [alpha, bravo]) await page.locator('.call-window').waitFor()
+    await alpha.page.waitForFunction(() => !document.querySelector('.user-item .user-item__slot--mic.is-speaking'))
+    assert.equal(env.received(bravo.clientId, 'voice:release-mic').length, 1)
+  })
+
   test('a call from the member menu rings, carries both microphones, silences the room and ends on both sides', async () => {
     const { alpha, bravo } = await twoMembers()
 

@@ -6,7 +6,7 @@
 import { after, afterEach, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { guest, startRoomEnvironment } from './room-harness.mjs'
-import { MEDIA_CHROMIUM_ARGS } from './fixtures/mediaPage.mjs'
+import { keepPeerConnections, MEDIA_CHROMIUM_ARGS } from './fixtures/mediaPage.mjs'
 import { installFakeHostBridge } from './fakeHost.mjs'
 import { takeNotice } from './pageWaits.mjs'
 
@@ -104,6 +104,26 @@ describe('room webcams', () => {
     assert.deepEqual(await takeNotice(bravo.page), ['Watch declined', 'Your viewing request was rejected.'])
     assert.equal(await bravo.page.locator('.webcam-viewer').count(), 0)
     assert.deepEqual(env.received(alpha.clientId, 'webcam:policy-update').map((e) => e.payload), [{ policy: 'reject' }])
+  })
+
+  test('a camera whose frames stop without a goodbye shows as connecting, not as a picture standing still', async () => {
+    // The publisher's page keeps its peer connections at hand, so the test can silence its camera the way a
+    // frozen or vanished publisher does: no stop, no leave, only no more frames.
+    const { alpha, bravo } = await twoMembers([[keepPeerConnections, null]])
+    await openCameraPanel(alpha.page)
+    await alpha.page.locator('.camera-panel__policy').selectOption('accept')
+    await alpha.page.waitForFunction(() => document.querySelector('.camera-panel__video')?.readyState >= 2, null, WAIT)
+    await watch(bravo.page, 'Alpha')
+    await untilVideoPlays(bravo.page)
+    assert.equal(await viewerState(bravo.page), 'video')
+
+    await alpha.page.evaluate(async () => {
+      for (const connection of window.__peerConnections) {
+        for (const sender of connection.getSenders()) if (sender.track?.kind === 'video') await sender.replaceTrack(null)
+      }
+    })
+    await bravo.page.waitForFunction(() => document.querySelector('.webcam-viewer__body')?.dataset.view === 'connecting', null, WAIT)
+    assert.equal((await bravo.page.locator('.webcam-viewer__state').textContent()).trim(), 'Connecting…')
   })
 
   test("a shared screen: the host's JPEG frames reach the other member as video; stopping ends the host capture", async () => {

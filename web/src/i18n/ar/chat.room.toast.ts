@@ -110,6 +110,7 @@ export default {
       camera: 'الكاميرا',
       cameraUnavailable: 'الكاميرا غير متاحة في هذه الغرفة.',
       cameraUnavailableMember: 'الكاميرا غير متاحة في هذه الغرفة للمستخدمين العاديين.',
+      cameraNoAnswer: 'تعذّر تشغيل الكاميرا: لم تُجب الخدمة. يرجى المحاولة مرة أخرى.',
       cameraPermissionTitle: 'الكاميرا غير متاحة',
       cameraPermissionBody: 'تعذّر الوصول إلى الكاميرا. يرجى التحقق من الأذونات.',
       webcamCooldownBody: 'انتظر قبل البث مرة أخرى. الثواني المتبقية: {n}',

@@ -110,6 +110,7 @@ export default {
       camera: 'Camera',
       cameraUnavailable: 'Camera is not available in this room.',
       cameraUnavailableMember: 'Camera is not available in this room for regular users.',
+      cameraNoAnswer: 'The camera could not start: the service did not answer. Please try again.',
       cameraPermissionTitle: 'Camera unavailable',
       cameraPermissionBody: 'Could not access your camera. Please check your permissions.',
       webcamCooldownBody: 'Wait {n}s before broadcasting again.',

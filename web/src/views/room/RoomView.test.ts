@@ -87,6 +87,26 @@ describe('joining from the payload', () => {
     expect(wrapper!.find('.join-failed-alert .room-alert__message').text()).toBe(text)
   })
 
+  it.each([
+    ['the name was taken meanwhile', { code: 'USERNAME_TAKEN', message: 'Taken.' }, 'This name is already in use in this room. Please choose another name.'],
+    ['the room is full', { code: 'ROOM_CAPACITY', message: 'Full.' }, 'This room is full. Try again later.'],
+    ['the room token is unknown', { code: 'ROOM_AUTH_REQUIRED', message: 'Please sign in to this room again.' }, 'Please sign in to this room again.'],
+  ])('a join sent again after the service lost the session and refused because %s shows why over an emptied room', async (_case, error, text) => {
+    const { io, store } = await openRoom()
+    admitMe(io)
+    await flushPromises()
+    io.drop()
+    io.connect()
+    io.serverSends('conn:rejoin-failed', {})
+    expect(io.payloads('room:join')).toHaveLength(2)
+    io.serverSends('room:join-failed', error)
+    await flushPromises()
+    expect(wrapper!.find('.join-failed-alert .room-alert__message').text()).toBe(text)
+    expect(wrapper!.find('.reconnecting').exists()).toBe(false)
+    expect([store.state, store.users]).toEqual(['idle', []])
+    await vi.waitFor(() => expect(wrapper!.findAll('.user-item')).toEqual([]))
+  })
+
   it('fills the current-user record and the title from the snapshot', async () => {
     const { io } = await openRoom()
     admitMe(io)

@@ -21,6 +21,7 @@ export {
   isWebcamPolicy,
   WebcamPublishError,
   WEBCAM_COOLDOWN_MS,
+  WEBCAM_PUBLISH_TIMEOUT_MS,
   type PublishOptions,
   type WebcamEngine,
   type RoomWebcamDeps,

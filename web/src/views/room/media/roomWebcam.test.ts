@@ -1,6 +1,7 @@
-import { afterEach, beforeEach, describe, expect, test } from 'vitest'
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest'
 import { effectScope, reactive, type EffectScope } from 'vue'
 import type { SessionState } from '@/realtime'
+import { createWebcamViewer } from '../webcams/useWebcamViewer'
 import { createRoomWebcam, WebcamPublishError } from './roomWebcam'
 import { publishEncoding, tunedScreenParameters } from './webcamEncodings'
 import { fakeCameraStream, FakeMediaSocket, fakeDevices, settle } from './testing/fakeMedia'
@@ -18,6 +19,8 @@ function setup() {
   const devices = fakeDevices()
   const session = reactive({ state: 'in-room' as SessionState })
   const clock = { now: 1_000_000 }
+  /** The frames every watched camera has decoded so far. */
+  const decoded = { frames: 0 }
   const webcam = scope.run(() =>
     createRoomWebcam({
       socket,
@@ -26,10 +29,11 @@ function setup() {
       logger: quiet,
       now: () => clock.now,
       streamOf: (track) => ({ id: `stream-of-${track.id}` }) as unknown as MediaStream,
+      framesOf: async () => decoded.frames,
     }),
   )!
   const sent = (event: string) => socket.requests(event).map((r) => r.payload)
-  return { socket, devices, session, clock, webcam, sent }
+  return { socket, devices, session, clock, webcam, sent, decoded }
 }
 
 async function publishing(env = setup(), kind: 'camera' | 'screen' = 'camera') {
@@ -285,6 +289,43 @@ describe('watching', () => {
 
     expect(env.webcam.remoteStreams.size).toBe(0)
     expect(env.webcam.viewerStatuses.size).toBe(0)
+  })
+
+  test('a camera whose frames stop shows as connecting until frames come again; a pause keeps its own scrim', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] })
+    try {
+      const env = setup()
+      const viewer = scope.run(() => createWebcamViewer({ engine: env.webcam, t: (key) => key, error: () => undefined }))!
+      viewer.openWebcamViewer({ clientId: 'alpha', name: 'Alpha' })
+      env.socket.push('webcam:view-accepted', { publisherClientId: 'alpha', producerId: 'p1' })
+      await settle()
+      const seconds = async (n: number, framesEach: number) => {
+        for (let i = 0; i < n; i += 1) {
+          env.decoded.frames += framesEach
+          env.clock.now += 1000
+          vi.advanceTimersByTime(1000)
+          await settle(3)
+        }
+      }
+      await seconds(3, 15)
+      expect(viewer.webcamViewerBody.value).toBe('video')
+      await seconds(2, 0)
+      expect(viewer.webcamViewerBody.value).toBe('video')
+      await seconds(2, 0)
+      expect(viewer.webcamViewerBody.value).toBe('connecting')
+      env.socket.push('webcam:paused', { publisherClientId: 'alpha' })
+      expect([viewer.webcamViewerBody.value, viewer.webcamViewerIsPaused.value]).toEqual(['video', true])
+      env.socket.push('webcam:resumed', { publisherClientId: 'alpha' })
+      await seconds(1, 15)
+      expect(viewer.webcamViewerBody.value).toBe('video')
+
+      await seconds(4, 0)
+      viewer.closeWebcamViewer()
+      expect(env.webcam.stalledPublishers.size).toBe(0)
+      expect(vi.getTimerCount()).toBe(0)
+    } finally {
+      vi.useRealTimers()
+    }
   })
 
   test('pause and resume mark a publisher; the session ending forgets every stream, status and pause', async () => {

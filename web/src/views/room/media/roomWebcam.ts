@@ -15,7 +15,7 @@ import { SOCKET_EVENTS, useRoomSession, useSocket, type SessionState, type Socke
 import { createEngineCore } from './engineCore'
 import { closeQuietly, leaveWhenSessionEnds, listenWhileInScope } from './engineScope'
 import { createLogger, type MediaLogger } from './logger'
-import { mediaRequest } from './signalling'
+import { mediaRequest, NO_ANSWER_CODE } from './signalling'
 import { publishEncoding, tunedScreenParameters, type PublishKind } from './webcamEncodings'
 import { createWebcamViewing, stringField, type ViewerStatus, type WatchedCamera } from './webcamViewing'
 
@@ -23,6 +23,11 @@ export type WebcamPolicy = 'ask' | 'accept' | 'reject'
 export type { ViewerStatus } from './webcamViewing'
 
 export const WEBCAM_COOLDOWN_MS = 3000
+/**
+ * How long a reservation may go unanswered. The camera is on meanwhile, so a service that never answers
+ * must not keep it on (and its light lit) for nothing.
+ */
+export const WEBCAM_PUBLISH_TIMEOUT_MS = 15_000
 const POLICIES: readonly string[] = ['ask', 'accept', 'reject']
 
 export const isWebcamPolicy = (value: unknown): value is WebcamPolicy => typeof value === 'string' && POLICIES.includes(value)
@@ -45,8 +50,13 @@ export class WebcamPublishError extends Error {
   cooldownMs?: number
   paused?: boolean
   pausedMessage?: string
+  /** The service never answered the reservation. */
+  noAnswer?: boolean
 
-  constructor(message: string, fields: Partial<Pick<WebcamPublishError, 'cooldownMs' | 'paused' | 'pausedMessage'>> = {}) {
+  constructor(
+    message: string,
+    fields: Partial<Pick<WebcamPublishError, 'cooldownMs' | 'paused' | 'pausedMessage' | 'noAnswer'>> = {},
+  ) {
     super(message)
     this.name = 'WebcamPublishError'
     Object.assign(this, fields)
@@ -72,6 +82,8 @@ export interface RoomWebcamDeps {
   now?: () => number
   /** Wraps a consumer's track for a video element; tests pass a fake. */
   streamOf?: (track: MediaStreamTrack) => MediaStream
+  /** Counts a consumer's decoded frames; tests pass a fake. */
+  framesOf?: (consumer: types.Consumer) => Promise<number>
 }
 
 export interface WebcamEngine {
@@ -88,6 +100,8 @@ export interface WebcamEngine {
   /** Publisher client id → the state of the own request to watch it. */
   readonly viewerStatuses: ReadonlyMap<string, ViewerStatus>
   readonly pausedPublishers: ReadonlySet<string>
+  /** Publishers whose watched camera has stopped delivering frames (its last picture would stand still). */
+  readonly stalledPublishers: ReadonlySet<string>
   /** Publishes the stream's first video track; rejects with a WebcamPublishError (or another error). */
   startPublishing(options: PublishOptions): Promise<void>
   stopPublishing(): void
@@ -116,6 +130,7 @@ export function createRoomWebcam(deps: RoomWebcamDeps): WebcamEngine {
   const remoteStreams = shallowReactive(new Map<string, MediaStream>())
   const viewerStatuses = shallowReactive(new Map<string, ViewerStatus>())
   const pausedPublishers = shallowReactive(new Set<string>())
+  const stalledPublishers = shallowReactive(new Set<string>())
 
   const core = createEngineCore<WatchedCamera>({
     name: 'webcam',
@@ -125,10 +140,20 @@ export function createRoomWebcam(deps: RoomWebcamDeps): WebcamEngine {
     createDevice: deps.createDevice,
     logger: log,
     release: ({ data }) => {
+      data.stopWatch()
       if (remoteStreams.get(data.publisherClientId) === data.stream) remoteStreams.delete(data.publisherClientId)
     },
   })
-  const viewing = createWebcamViewing({ socket, core, remoteStreams, viewerStatuses, streamOf })
+  const viewing = createWebcamViewing({
+    socket,
+    core,
+    remoteStreams,
+    viewerStatuses,
+    stalledPublishers,
+    streamOf,
+    framesOf: deps.framesOf,
+    now,
+  })
 
   // Every start and stop bumps `publishRun`; a start that finds it changed drops what it obtained, so a slow
   // reservation or transport never revives a publication that was stopped (or torn down) meanwhile.
@@ -174,12 +199,17 @@ export function createRoomWebcam(deps: RoomWebcamDeps): WebcamEngine {
     localStream.value = stream
     if (isWebcamPolicy(wanted)) policy.value = wanted
 
-    const reply = await mediaRequest(socket, SOCKET_EVENTS.WEBCAM_PUBLISH, { policy: policy.value })
+    const reply = await mediaRequest(socket, SOCKET_EVENTS.WEBCAM_PUBLISH, { policy: policy.value }, WEBCAM_PUBLISH_TIMEOUT_MS)
     if (run !== publishRun) throw new Error('publish cancelled')
     if (!reply.ok) {
       isPublishing.value = false
       localStream.value = null
-      const error = (reply.error ?? {}) as { message?: unknown; cooldownMs?: unknown; paused?: unknown }
+      const error = (reply.error ?? {}) as { code?: unknown; message?: unknown; cooldownMs?: unknown; paused?: unknown }
+      if (error.code === NO_ANSWER_CODE) {
+        // The reservation may still be made late: the release sent after it undoes it, in order.
+        unpublish()
+        throw new WebcamPublishError('publish not answered', { noAnswer: true })
+      }
       const message = typeof error.message === 'string' && error.message !== '' ? error.message : null
       if (typeof error.cooldownMs === 'number' && error.cooldownMs > 0) {
         webcamCooldownUntil.value = now() + error.cooldownMs
@@ -307,6 +337,7 @@ export function createRoomWebcam(deps: RoomWebcamDeps): WebcamEngine {
     remoteStreams,
     viewerStatuses,
     pausedPublishers,
+    stalledPublishers,
     startPublishing,
     stopPublishing,
     updatePolicy(next) {

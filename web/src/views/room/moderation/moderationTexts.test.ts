@@ -90,10 +90,10 @@ describe('user information', () => {
     expect(info(over).location).toBe(location)
   })
 
-  it('copies the four lines, each value isolated for direction, with "—" for an empty value', () => {
-    expect(copyLines({ name: 'رامي Rami', location: 'سوريا', ip: '', duration: '2 د' })).toBe(
-      'Username: \u2068رامي Rami\u2069\nCountry: \u2068سوريا\u2069\nIP Address: —\nDuration: \u20682 د\u2069',
-    )
+  it('copies the four lines with the values as they are, no direction marks inside, "—" for an empty value', () => {
+    const copied = copyLines({ name: 'رامي Rami', location: 'سوريا', ip: '10.0.0.7', duration: '' })
+    expect(copied).toBe('Username: رامي Rami\nCountry: سوريا\nIP Address: 10.0.0.7\nDuration: —')
+    expect(copied).not.toMatch(/[\u200e\u200f\u202a-\u202e\u2066-\u2069]/)
   })
 
   it.each([

@@ -1,6 +1,5 @@
 // The user-information dialog's texts for a member: name, country, address, time in the room, and what its
 // copy menu writes to the clipboard. Pure, with the clock, the translation and the country names handed in.
-import { isolate } from '@/shell/bidi'
 import type { MemberRow } from '../members/memberRows'
 import type { Translate } from './muteTexts'
 
@@ -64,11 +63,13 @@ export function userInfoTexts(member: InfoMember, ctx: InfoContext): UserInfoTex
 const DASH = '—'
 
 /**
- * The four lines the copy menu writes, each value or "—". The values are isolated, so a name or an Arabic
- * duration pasted beside the English labels keeps its own order.
+ * The four lines the copy menu writes, each value or "—". The values go out as they are, without direction
+ * marks around them: what is pasted elsewhere (an address into a firewall rule, a name into a search) must be
+ * the value itself. Each line is a paragraph of its own that opens with its Latin label, so a pasted Arabic
+ * value cannot reorder it; the dialog isolates the values where it shows them.
  */
 export function copyLines(info: Pick<UserInfoTexts, 'name' | 'location' | 'ip' | 'duration'>): string {
-  const line = (label: string, value: string) => `${label}${value ? isolate(value) : DASH}`
+  const line = (label: string, value: string) => `${label}${value || DASH}`
   return [
     line('Username: ', info.name),
     line('Country: ', info.location),

@@ -74,6 +74,18 @@ export function createRoomPage() {
       joinFailedText.value = joinFailureText(reply?.error, t)
     })
   }
+  // A join refused by event leaves the store idle with the reason: the join the store sends again after the
+  // service lost the session (the name taken meanwhile, the room full, the token unknown after a restart).
+  // The same alert says why, and the room behind it is emptied rather than shown as if it were still live.
+  watch(
+    () => (chatRoom.state === 'idle' ? chatRoom.lastError : null),
+    (error) => {
+      if (!error || joinFailed.value) return
+      joinFailed.value = true
+      joinFailedText.value = joinFailureText(error, t)
+      chatRoom.reset()
+    },
+  )
 
   // --- the user's standing and the room's look ----------------------------------------------------------
   const currentUser = shallowRef<CurrentUser>(emptyCurrentUser())

@@ -1,7 +1,7 @@
-import { afterEach, beforeEach, describe, expect, test } from 'vitest'
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest'
 import { effectScope, nextTick, reactive, type EffectScope } from 'vue'
 import type { SessionState } from '@/realtime'
-import { createRoomWebcam } from '../media'
+import { createRoomWebcam, WEBCAM_PUBLISH_TIMEOUT_MS } from '../media'
 import { fakeCameraStream, FakeMediaSocket, fakeDevices, settle } from '../media/testing/fakeMedia'
 import type { ScreenCaptureHandle, ScreenSource } from './screenShare'
 import { createCameraPanel, SCREEN_SHARE_DEVICE_ID } from './useCameraPanel'
@@ -173,6 +173,31 @@ describe('the camera button', () => {
     await openPanel(env)
     expect(env.warnings).toEqual(['chat.room.toast.cameraPermissionTitle | chat.room.toast.cameraPermissionBody'])
     expect([env.panel.streamActive.value, env.sent('webcam:publish')]).toEqual([false, []])
+  })
+})
+
+describe('a reservation the service never answers', () => {
+  afterEach(() => {
+    vi.useRealTimers()
+  })
+
+  test('ends like a failed start once its time is up: the camera is released, the user told, nothing produced later', async () => {
+    vi.useFakeTimers()
+    const env = setup()
+    env.socket.hold('webcam:publish')
+    env.panel.handleCameraButtonClick()
+    await vi.advanceTimersByTimeAsync(100)
+    expect([env.sent('webcam:publish'), env.panel.streamActive.value]).toEqual([[{ policy: 'ask' }], true])
+
+    await vi.advanceTimersByTimeAsync(WEBCAM_PUBLISH_TIMEOUT_MS)
+    expect(env.warnings).toEqual(['chat.room.toast.camera | chat.room.toast.cameraNoAnswer'])
+    expect([env.opened[0].stopped(), env.panel.streamActive.value, env.engine.isPublishing.value]).toEqual([true, false, false])
+    // A reservation made late is undone by the release that follows it.
+    expect(env.sent('webcam:unpublish')).toEqual([{}])
+
+    env.socket.release('webcam:publish')
+    await vi.advanceTimersByTimeAsync(100)
+    expect([env.sent('webcam:produce'), env.engine.isPublishing.value]).toEqual([[], false])
   })
 })
 

@@ -70,7 +70,10 @@ export function createCameraPanel(deps: CameraPanelDeps) {
     warn(t('chat.room.toast.camera'), message || t('systemPause.defaultMessages.webcam'))
   const warnNoCamera = () => warn(t('chat.room.toast.cameraPermissionTitle'), t('chat.room.toast.cameraPermissionBody'))
 
-  /** Publishes what is shown; a cooldown or a paused service ends it with a warning, other failures keep the preview. */
+  /**
+   * Publishes what is shown; a cooldown, a paused service or a reservation never answered ends it with a
+   * warning and releases the camera, other failures keep the preview.
+   */
   async function publish(stream: MediaStream, kind: 'camera' | 'screen', run: number): Promise<void> {
     try {
       await engine.startPublishing({ stream, policy: privacyMode.value, kind })
@@ -78,6 +81,7 @@ export function createCameraPanel(deps: CameraPanelDeps) {
       if (run !== cameraRun || !(error instanceof WebcamPublishError)) return
       if (error.cooldownMs) warnCooldown(Math.ceil(error.cooldownMs / 1000))
       else if (error.paused) warnPaused(error.pausedMessage)
+      else if (error.noAnswer) warn(t('chat.room.toast.camera'), t('chat.room.toast.cameraNoAnswer'))
       else return
       stopCamera()
     }

@@ -23,7 +23,13 @@ export function createWebcamViewer({ engine, t, error }: WebcamViewerDeps) {
   const webcamViewerStatus = computed(() => (publisher() ? (engine.viewerStatuses.get(publisher()!) ?? null) : null))
   const webcamViewerStream = computed(() => (publisher() ? (engine.remoteStreams.get(publisher()!) ?? null) : null))
   const webcamViewerIsPaused = computed(() => (publisher() ? engine.pausedPublishers.has(publisher()!) : false))
-  const webcamViewerBody = computed(() => viewerBody(webcamViewerStatus.value, webcamViewerStream.value !== null))
+  // Frames that stop show as connecting, not as a picture standing still; a pause has its own scrim.
+  const webcamViewerStalled = computed(() =>
+    publisher() ? engine.stalledPublishers.has(publisher()!) && !webcamViewerIsPaused.value : false,
+  )
+  const webcamViewerBody = computed(() =>
+    viewerBody(webcamViewerStatus.value, webcamViewerStream.value !== null && !webcamViewerStalled.value),
+  )
 
   function stopViewing(clientId: string | null): void {
     if (!clientId) return

@@ -111,6 +111,20 @@ describe('acting on the room', () => {
     ])
   })
 
+  it('an ordinary ban names no root as creator, says nothing of a root tier, and leaves the root bans alone', async () => {
+    const panel = await signedIn({ getRoomLiveUsers: ok({ data: users(2) }) })
+    panel.session.setActiveRootTab('online-users')
+    await settle()
+    panel.live.openBan(panel.live.onlineUsers.value[0])
+    Object.assign(panel.live.onlineBan, { banScope: 'both', durationKey: '1w' })
+    await panel.live.submitBan()
+    expect(panel.fake.argsOf('banLiveUserFromDashboard')).toEqual([
+      [1, { targetClientId: 'u0', banScope: 'both', durationSec: 604800, actorUsername: 'dn_root', creatorRootId: null }],
+    ])
+    expect(last(notices())).toEqual(['success', 'Banned', '\u2068u0\u2069 has been banned (both).'])
+    expect(panel.fake.argsOf('listRootBans')).toEqual([])
+  })
+
   it('kick asks first and reports the service refusal', async () => {
     const panel = await signedIn({ getRoomLiveUsers: ok({ data: users(1) }), kickUserFromDashboard: refused('FORBIDDEN', { message: 'You cannot kick this user.' }, 403) })
     panel.session.setActiveRootTab('online-users')

@@ -253,6 +253,50 @@ describe('while the room is away', () => {
     expect(t.composer.newMessage.value).toBe('')
   })
 
+  it('a text or voice note the drop kept from the room comes back once it is back; one delivered or answered does not', async () => {
+    const t = setupComposer()
+    const c = t.composer
+    const sendText = async (text: string) => {
+      c.newMessage.value = text
+      await c.sendMessage()
+      await vi.advanceTimersByTimeAsync(1000)
+    }
+    const answerSend = (index: number, reply: unknown) => {
+      const sent = t.io.sent.filter((s) => s.event === 'chat:send')[index]
+      ;(sent.args[1] as (reply: unknown) => void)(reply)
+    }
+    await sendText('answered')
+    answerSend(0, { ok: true, data: { id: 'm-1' } })
+    await sendText('lost one')
+    await sendText('arrived')
+    await c.toggleRecording()
+    await c.toggleRecording()
+    await c.sendMessage()
+    await settle()
+    await sendText('lost two')
+    expect(c.newMessage.value).toBe('')
+
+    t.io.drop()
+    c.newMessage.value = 'written since'
+    t.io.connect()
+    t.send('conn:rejoined', {
+      users: [t.store.you],
+      recentMessages: [
+        { id: 'm-1', user: { clientId: 'me', username: 'Mona' }, content: 'answered', timestamp: 1 },
+        { id: 'm-3', user: { clientId: 'me', username: 'Mona' }, content: 'arrived', timestamp: 2 },
+      ],
+    })
+    await settle()
+
+    expect(c.newMessage.value).toBe('lost one\nlost two\nwritten since')
+    expect(c.recordedVoiceBlob.value).not.toBeNull()
+    expect((t.io.payloads('chat:send') as Array<{ content?: string }>).map((p) => p.content)).toEqual(['answered', 'lost one', 'arrived', undefined, 'lost two'])
+    // A late answer of the old connection changes nothing.
+    answerSend(1, { ok: true, data: { id: 'm-2' } })
+    await settle()
+    expect(c.newMessage.value).toBe('lost one\nlost two\nwritten since')
+  })
+
   it('a picture whose upload outlives the room is taken off and reported', async () => {
     let answer: (value: { data: unknown }) => void = () => undefined
     const t = setupComposer({}, { upload: () => new Promise((resolve) => (answer = resolve)) })

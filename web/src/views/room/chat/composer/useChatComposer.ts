@@ -3,8 +3,12 @@
 // recording is stopped and sent, else a recorded note, else a picked image, else the text. Texts and voice
 // notes appear when the service echoes them; an image appears at once as an own line that takes the service's
 // id when the send is acknowledged (and disappears when it fails).
+//
+// Every send asks for the service's answer. A text or voice note that the connection's drop kept from the
+// room comes back into the composer once the room is back (the store tells which never arrived), so nothing
+// written is lost and nothing is sent twice behind the user's back.
 import { computed, ref, shallowRef, watch } from 'vue'
-import type { AckReply, RoomSession } from '@/realtime'
+import { CONNECTION_LOST, type AckReply, type RoomSession } from '@/realtime'
 import { isCssColour } from '../../cssColour'
 import { isInside, type Popups } from '../../shell/popups'
 import type { ChatEntry } from '../chatEntries'
@@ -71,6 +75,10 @@ export function cutText(text: string, max = CHAT_TEXT_MAX): string {
 
 const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value)
+
+/** The answer of a send that the connection's drop kept from the room. */
+const lostInDrop = (reply: AckReply | null | undefined) =>
+  reply != null && !reply.ok && reply.error?.code === CONNECTION_LOST
 
 const browserObjectUrls: ObjectUrls = {
   create: (blob: Blob) => URL.createObjectURL(blob),
@@ -258,8 +266,25 @@ export function createChatComposer(deps: ComposerDeps) {
       return
     }
     const audio = { dataUrl, duration, size: blob.size }
-    if (to === PUBLIC_TAB) store.sendMessage('', null, audio)
-    else if (!conversations.isRecipientGone(to)) store.sendDM(to, '', null, audio)
+    const answered = (reply: AckReply) => {
+      if (lostInDrop(reply)) voice.putBack(note)
+    }
+    if (to === PUBLIC_TAB) store.sendMessage('', null, audio, null, answered)
+    else if (!conversations.isRecipientGone(to)) store.sendDM(to, '', null, audio, null, answered)
+  }
+
+  // Texts the drop kept from the room, gathered while the store answers them (all at once, in the order sent).
+  let lostTexts: string[] = []
+
+  /** Puts a text that never reached the room back in front of whatever was written since. */
+  function putBackText(text: string): void {
+    lostTexts.push(text)
+    if (lostTexts.length > 1) return
+    queueMicrotask(() => {
+      const written = newMessage.value.trim()
+      newMessage.value = cutText([...lostTexts, ...(written ? [newMessage.value] : [])].join('\n'))
+      lostTexts = []
+    })
   }
 
   function showImageFailure(failure: SendFailure): void {
@@ -344,7 +369,13 @@ export function createChatComposer(deps: ComposerDeps) {
     const { textBold, textColor } = deps.settings()
     const style = { textBold: textBold === true, textColor: textColor || undefined }
     const content = cutText(text)
-    const sent = to === PUBLIC_TAB ? store.sendMessage(content, null, null, style) : store.sendDM(to, content, null, null, style)
+    const answered = (reply: AckReply) => {
+      if (lostInDrop(reply)) putBackText(content)
+    }
+    const sent =
+      to === PUBLIC_TAB
+        ? store.sendMessage(content, null, null, style, answered)
+        : store.sendDM(to, content, null, null, style, answered)
     // Only text that went out leaves the field.
     if (!sent) return
     lastTextAt = now()

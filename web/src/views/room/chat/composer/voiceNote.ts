@@ -141,6 +141,13 @@ export function createVoiceNote(deps: VoiceNoteDeps) {
     return blob ? { blob, duration } : null
   }
 
+  /** A note that did not reach the room comes back to the preview, unless another one is recorded or recording. */
+  function putBack(note: { blob: Blob; duration: number }): void {
+    if (isRecording.value || stopping || recordedVoiceBlob.value) return
+    recordedVoiceBlob.value = note.blob
+    recordingTime.value = formatClock(note.duration)
+  }
+
   /** Abandons a running recording and the recorded note (the page goes away). */
   function dispose(): void {
     clearRecordingTimer()
@@ -163,6 +170,7 @@ export function createVoiceNote(deps: VoiceNoteDeps) {
     togglePreviewPlayback,
     deleteVoicePreview,
     takeNote,
+    putBack,
     dispose,
   }
 }
