@@ -27,7 +27,11 @@ std::optional<std::filesystem::path> appFolder(const EnvReader& env = processEnv
 /// Creates the folder (owner-only) with missing parents; false when it could not be made.
 bool ensureAppFolder(const std::filesystem::path& folder);
 
-/// Where the single-instance socket lives: a private per-user runtime folder.
+/// The single-instance server's name: one per user and login session (on Linux a socket in a private per-user
+/// runtime folder, on Windows a pipe name carrying the user and the logon session).
 std::string instanceServerName(const EnvReader& env = processEnvironment());
+
+/// The lock file that serialises start-up beside that server, in a place only the user writes.
+std::string instanceLockFile(const EnvReader& env = processEnvironment());
 
 } // namespace korvex

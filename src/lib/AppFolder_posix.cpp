@@ -65,4 +65,8 @@ std::string instanceServerName(const EnvReader& env) {
     return "korvex-desktop-" + std::to_string(getuid());
 }
 
+std::string instanceLockFile(const EnvReader& env) {
+    return instanceServerName(env) + ".lock";
+}
+
 } // namespace korvex

@@ -1,0 +1,59 @@
+# The Windows back ends that need no Qt, and their GoogleTest suites, as Windows executables: the cross build
+# (cmake/mingw-w64-x86_64.cmake) that scripts/test.sh runs under Wine. Code that needs a library Debian has only
+# for Linux (libsodium, the image encoders, Qt) stays out: it is portable and tested by the Linux build.
+if(NOT WIN32)
+  message(FATAL_ERROR "KORVEX_PLATFORM_LAYER_ONLY builds the Windows back ends: configure with "
+    "-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake")
+endif()
+
+set(CMAKE_AUTOMOC OFF)
+set(CMAKE_AUTORCC OFF)
+
+# GoogleTest from Debian's source package, compiled for the target like everything else here.
+set(KORVEX_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build for the target")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${KORVEX_GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL)
+
+# Start-up's folders and threads, the machine identity, keep-awake and termination requests.
+add_library(korvex_platform_core STATIC
+  src/framework/TerminationEvents_win.cpp
+  src/lib/AppFolder_win.cpp
+  src/lib/ContextThread_win.cpp
+  src/fingerprint/MachineIdentity_win.cpp
+  src/power/KeepAwake.cpp
+  src/power/KeepAwakeWorker.cpp
+  src/power/PowerRequests_win.cpp)
+target_include_directories(korvex_platform_core PUBLIC src)
+target_link_libraries(korvex_platform_core PUBLIC korvex_common Threads::Threads ${KORVEX_CORE_PLATFORM_LIBRARIES})
+
+# korvex_windows_test(<name> SOURCES <files> LIBRARIES <targets>): one test executable run under Wine. Every
+# test source here that is not named for Windows is the same file the Linux build runs.
+set(KORVEX_WINDOWS_TESTS "" CACHE INTERNAL "")
+function(korvex_windows_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main)
+  set(KORVEX_WINDOWS_TESTS ${KORVEX_WINDOWS_TESTS} ${name} CACHE INTERNAL "")
+endfunction()
+
+korvex_windows_test(korvex_platform_core_tests
+  SOURCES
+    tests/common/Base64Test.cpp
+    tests/common/Utf8TextTest.cpp
+    tests/unit/AppFolderTest.cpp
+    tests/unit/KeepAwakeTest.cpp
+    tests/windows/MachineIdentityWinTest.cpp
+    tests/windows/PowerRequestsWinTest.cpp
+    tests/windows/TerminationEventsWinTest.cpp
+  LIBRARIES korvex_platform_core)
+
+# The vault's private folder, the sign-in's loopback listener, the updater's install and the capture back end.
+
+# What scripts/test.sh runs, one executable per line.
+set(KORVEX_WINDOWS_TEST_FILES "")
+foreach(test IN LISTS KORVEX_WINDOWS_TESTS)
+  list(APPEND KORVEX_WINDOWS_TEST_FILES "$<TARGET_FILE:${test}>")
+endforeach()
+file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/windows-tests.txt" CONTENT "$<JOIN:${KORVEX_WINDOWS_TEST_FILES},\n>\n")
