@@ -50,6 +50,19 @@ korvex_windows_test(korvex_platform_core_tests
   LIBRARIES korvex_platform_core)
 
 # The vault's private folder, the sign-in's loopback listener, the updater's install and the capture back end.
+add_library(korvex_platform_vault STATIC src/vault/PrivateFolder_win.cpp)
+target_include_directories(korvex_platform_vault PUBLIC src)
+target_link_libraries(korvex_platform_vault PUBLIC advapi32)
+korvex_windows_test(korvex_platform_vault_tests
+  SOURCES tests/vault/PrivateFolderTest.cpp tests/vault/PrivateFolderWinTest.cpp
+  LIBRARIES korvex_platform_vault)
+
+add_library(korvex_platform_screen_sources STATIC src/screen_sources/CaptureBackend_win.cpp)
+target_include_directories(korvex_platform_screen_sources PUBLIC src)
+target_link_libraries(korvex_platform_screen_sources PUBLIC korvex_common dwmapi gdi32 user32)
+korvex_windows_test(korvex_platform_screen_sources_tests
+  SOURCES tests/screen_sources/GdiCaptureBackendTest.cpp
+  LIBRARIES korvex_platform_screen_sources)
 
 # What scripts/test.sh runs, one executable per line.
 set(KORVEX_WINDOWS_TEST_FILES "")

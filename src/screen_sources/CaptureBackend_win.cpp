@@ -3,7 +3,8 @@
 #include "screen_sources/GdiCaptureBackend.h"
 
 #include "common/Utf8Text.h"
-#include "common/WindowsText.h"
+#include "common/SystemError_win.h"
+#include "common/WideText_win.h"
 
 #include <windows.h>
 
@@ -97,7 +98,7 @@ BOOL CALLBACK addMonitor(HMONITOR handle, HDC, LPRECT, LPARAM list) {
         return TRUE; // unplugged while the list was read
     MonitorInfo monitor;
     monitor.id = idOf(handle);
-    monitor.name = windows::toUtf8(info.szDevice);
+    monitor.name = utf8FromWide(info.szDevice);
     monitor.x = info.rcMonitor.left;
     monitor.y = info.rcMonitor.top;
     monitor.width = std::uint32_t(info.rcMonitor.right - info.rcMonitor.left);
@@ -140,7 +141,7 @@ BOOL CALLBACK addWindow(HWND window, LPARAM context) {
         return TRUE; // gone meanwhile
     WindowInfo info;
     info.id = idOf(window);
-    info.title = toValidUtf8(windows::toUtf8(title));
+    info.title = toValidUtf8(utf8FromWide(title));
     info.width = std::uint32_t(std::max(0L, bounds.right - bounds.left));
     info.height = std::uint32_t(std::max(0L, bounds.bottom - bounds.top));
     info.minimised = ::IsIconic(window) != FALSE;
