@@ -64,6 +64,14 @@ korvex_windows_test(korvex_platform_screen_sources_tests
   SOURCES tests/screen_sources/GdiCaptureBackendTest.cpp
   LIBRARIES korvex_platform_screen_sources)
 
+add_library(korvex_platform_google_auth STATIC
+  src/google_auth/GoogleSignIn.cpp src/google_auth/Loopback_win.cpp src/google_auth/OAuthText.cpp)
+target_include_directories(korvex_platform_google_auth PUBLIC src)
+target_link_libraries(korvex_platform_google_auth PUBLIC korvex_common ws2_32 shell32 ole32)
+korvex_windows_test(korvex_platform_google_auth_tests
+  SOURCES tests/google_auth/OAuthTextTest.cpp tests/google_auth/SignInFlowTest.cpp
+  LIBRARIES korvex_platform_google_auth)
+
 # What scripts/test.sh runs, one executable per line.
 set(KORVEX_WINDOWS_TEST_FILES "")
 foreach(test IN LISTS KORVEX_WINDOWS_TESTS)
