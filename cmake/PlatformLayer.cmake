@@ -43,11 +43,18 @@ korvex_windows_test(korvex_platform_core_tests
     tests/common/Base64Test.cpp
     tests/common/Utf8TextTest.cpp
     tests/unit/AppFolderTest.cpp
+    tests/unit/ContextThreadTest.cpp
     tests/unit/KeepAwakeTest.cpp
+    tests/unit/MachineIdentityTest.cpp
     tests/windows/MachineIdentityWinTest.cpp
     tests/windows/PowerRequestsWinTest.cpp
+    tests/windows/ProgramResourceWinTest.cpp
     tests/windows/TerminationEventsWinTest.cpp
-  LIBRARIES korvex_platform_core)
+  LIBRARIES korvex_platform_core version)
+# The program's own icon and version resource, so the test above can read them back.
+include(cmake/WindowsResource.cmake)
+korvex_windows_resource(korvex_platform_core_tests)
+target_compile_definitions(korvex_platform_core_tests PRIVATE KORVEX_MANIFEST_PATH="${CMAKE_SOURCE_DIR}/korvex.conf.json")
 
 # The vault's private folder, the sign-in's loopback listener, the updater's install and the capture back end.
 add_library(korvex_platform_vault STATIC src/vault/PrivateFolder_win.cpp)

@@ -15,6 +15,9 @@ inline constexpr const char* kVaultFileName = "korvex-vault.hold";
 using EnvReader = std::function<std::optional<std::string>(const char*)>;
 EnvReader processEnvironment();
 
+/// True when the process runs as Linux's root, whom Chromium's sandbox refuses; Windows has no such account.
+bool runsAsSuperuser();
+
 /// The per-user local application-data base: LOCALAPPDATA when set, else the platform's own per-user data
 /// folder. Never a shared temporary folder, where another user could create the folder first. Nothing when
 /// the environment names no such folder at all.

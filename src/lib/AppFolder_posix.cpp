@@ -22,6 +22,10 @@ EnvReader processEnvironment() {
     };
 }
 
+bool runsAsSuperuser() {
+    return ::geteuid() == 0;
+}
+
 namespace {
 
 // A folder we may trust for a socket: ours, not a link, reachable by nobody else.

@@ -27,6 +27,10 @@ EnvReader processEnvironment() {
     };
 }
 
+bool runsAsSuperuser() {
+    return false;
+}
+
 namespace {
 
 std::optional<fs::path> knownLocalAppData() {
