@@ -79,6 +79,13 @@ korvex_windows_test(korvex_platform_google_auth_tests
   SOURCES tests/google_auth/OAuthTextTest.cpp tests/google_auth/SignInFlowTest.cpp
   LIBRARIES korvex_platform_google_auth)
 
+add_library(korvex_platform_updater STATIC src/updater/ProgramInstaller_win.cpp)
+target_include_directories(korvex_platform_updater PUBLIC src)
+target_link_libraries(korvex_platform_updater PUBLIC korvex_common advapi32)
+korvex_windows_test(korvex_platform_updater_tests
+  SOURCES tests/updater/ProgramInstallerTest.cpp tests/updater/ProgramInstallerWinTest.cpp
+  LIBRARIES korvex_platform_updater)
+
 # What scripts/test.sh runs, one executable per line.
 set(KORVEX_WINDOWS_TEST_FILES "")
 foreach(test IN LISTS KORVEX_WINDOWS_TESTS)

@@ -2,8 +2,8 @@
 #include "screen_sources/CaptureBackend.h"
 #include "screen_sources/GdiCaptureBackend.h"
 
-#include "common/Utf8Text.h"
 #include "common/SystemError_win.h"
+#include "common/Utf8Text.h"
 #include "common/WideText_win.h"
 
 #include <windows.h>

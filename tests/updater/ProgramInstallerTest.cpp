@@ -2,10 +2,15 @@
 
 #include "support/TempFolder.h"
 
+#ifdef _WIN32
+#include "FileAccess_win.h"
+#else
+#include "FileAccess_posix.h"
+#endif
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using korvex::updater::ProgramInstaller;
@@ -21,12 +26,6 @@ std::string contentOf(const fs::path& file) {
 
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-mode_t modeOf(const fs::path& file) {
-    struct stat info {};
-    ::stat(file.c_str(), &info);
-    return info.st_mode & 0777;
 }
 
 class ProgramInstallerTest : public ::testing::Test {
@@ -54,12 +53,12 @@ TEST_F(ProgramInstallerTest, PackageGrowsInAPrivateFileBesideTheProgramAndReplac
     EXPECT_EQ(installer->size(), 11u);
     const fs::path temporary = installer->temporaryFile();
     EXPECT_EQ(temporary.parent_path(), m_program.parent_path());
-    EXPECT_EQ(modeOf(temporary), 0600u);
+    EXPECT_TRUE(korvex::test::onlyTheOwnerCanOpen(temporary));
     EXPECT_EQ(contentOf(m_program), "old program");
 
     ASSERT_TRUE(installer->install());
     EXPECT_EQ(contentOf(m_program), "new program");
-    EXPECT_EQ(modeOf(m_program), 0755u);
+    EXPECT_TRUE(korvex::test::everyoneCanRun(m_program));
     EXPECT_EQ(entries(), std::vector<fs::path>{"korvex"});
 }
 
