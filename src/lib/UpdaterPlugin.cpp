@@ -76,6 +76,8 @@ std::optional<int> UpdaterPlugin::initialize(framework::Runtime& runtime) {
     m_config = runtime.context().updater;
     m_currentVersion = runtime.context().version;
     m_program = QCoreApplication::applicationFilePath(); // taken now: after an update this names the new file
+    // What the last update could not remove while the old program ran (on Windows, that program) goes now.
+    updater::ProgramInstaller::removeLeftovers(std::filesystem::path(m_program.toStdU16String()));
     m_network = new QNetworkAccessManager(this);
     return std::nullopt;
 }
@@ -237,7 +239,7 @@ void UpdaterPlugin::download(const Call& call) {
         call.resolver.reject("insecure transport protocol is not allowed for " + pending.url);
         return;
     }
-    auto installer = updater::ProgramInstaller::begin(m_program.toStdString());
+    auto installer = updater::ProgramInstaller::begin(std::filesystem::path(m_program.toStdU16String()));
     if (!installer) {
         call.resolver.reject(installer.error());
         return;
