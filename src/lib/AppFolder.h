@@ -19,13 +19,18 @@ EnvReader processEnvironment();
 bool runsAsSuperuser();
 
 /// The per-user local application-data base: LOCALAPPDATA when set, else the platform's own per-user data
-/// folder. Never a shared temporary folder, where another user could create the folder first. Nothing when
-/// the environment names no such folder at all.
+/// folder (Windows: the known folder, then the user's own temporary folder). Never a shared temporary folder
+/// such as /tmp, where another user could create the folder first. Nothing when no such folder is named at all.
 std::optional<std::filesystem::path> localAppDataBase(const EnvReader& env = processEnvironment());
 
 /// The application's folder under that base. This one resolver serves start-up, the path interface and
 /// the vault reset, so they always agree.
-std::optional<std::filesystem::path> appFolder(const EnvReader& env = processEnvironment());
+inline std::optional<std::filesystem::path> appFolder(const EnvReader& env = processEnvironment()) {
+    auto base = localAppDataBase(env);
+    if (!base)
+        return std::nullopt;
+    return *base / kAppIdentifier;
+}
 
 /// Creates the folder (owner-only) with missing parents; false when it could not be made.
 bool ensureAppFolder(const std::filesystem::path& folder);

@@ -45,13 +45,6 @@ std::optional<fs::path> localAppDataBase(const EnvReader& env) {
     return std::nullopt;
 }
 
-std::optional<fs::path> appFolder(const EnvReader& env) {
-    auto base = localAppDataBase(env);
-    if (!base)
-        return std::nullopt;
-    return *base / kAppIdentifier;
-}
-
 bool ensureAppFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);

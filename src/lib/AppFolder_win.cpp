@@ -86,13 +86,6 @@ std::optional<fs::path> localAppDataBase(const EnvReader& env) {
     return userTemporaryFolder();
 }
 
-std::optional<fs::path> appFolder(const EnvReader& env) {
-    auto base = localAppDataBase(env);
-    if (!base)
-        return std::nullopt;
-    return *base / kAppIdentifier;
-}
-
 // A new folder under the user's profile inherits the profile's owner-only access.
 bool ensureAppFolder(const fs::path& folder) {
     std::error_code ec;
