@@ -6,9 +6,6 @@ if(NOT WIN32)
     "-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake")
 endif()
 
-set(CMAKE_AUTOMOC OFF)
-set(CMAKE_AUTORCC OFF)
-
 # GoogleTest from Debian's source package, compiled for the target like everything else here.
 set(KORVEX_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build for the target")
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -46,14 +43,20 @@ korvex_windows_test(korvex_platform_core_tests
     tests/unit/ContextThreadTest.cpp
     tests/unit/KeepAwakeTest.cpp
     tests/unit/MachineIdentityTest.cpp
+    tests/windows/EmbeddedDataWinTest.cpp
     tests/windows/MachineIdentityWinTest.cpp
     tests/windows/PowerRequestsWinTest.cpp
     tests/windows/ProgramResourceWinTest.cpp
     tests/windows/TerminationEventsWinTest.cpp
   LIBRARIES korvex_platform_core version)
-# The program's own icon and version resource, so the test above can read them back.
+# The program's own icon and version resource, and payloads as resources the way MSVC builds carry the bundle
+# (here the manifest stands in for it), so the tests above can read them back.
 include(cmake/WindowsResource.cmake)
 korvex_windows_resource(korvex_platform_core_tests)
+set(KORVEX_BUNDLE_BIN "${CMAKE_SOURCE_DIR}/korvex.conf.json")
+set(KORVEX_ICON_RGBA "${CMAKE_SOURCE_DIR}/src/icons/32x32.rgba")
+configure_file(src/lib/embedded_data.rc.in "${CMAKE_BINARY_DIR}/generated/embedded_data.rc" @ONLY)
+target_sources(korvex_platform_core_tests PRIVATE src/lib/EmbeddedData_win.cpp "${CMAKE_BINARY_DIR}/generated/embedded_data.rc")
 target_compile_definitions(korvex_platform_core_tests PRIVATE KORVEX_MANIFEST_PATH="${CMAKE_SOURCE_DIR}/korvex.conf.json")
 
 # The vault's private folder, the sign-in's loopback listener, the updater's install and the capture back end.
