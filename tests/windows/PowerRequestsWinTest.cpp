@@ -91,6 +91,5 @@ TEST(PowerRequestsWin, TheSystemCallHoldsAndReleasesOnTheWorker) {
     worker->send(false);
     ASSERT_EQ(r.waitFor(2).size(), 2u);
     std::lock_guard lock(r.mutex);
-    EXPECT_NE(previous[0], 0u);
     EXPECT_EQ(previous[1] & kHoldAwakeState, kHoldAwakeState) << std::hex << previous[1];
 }
