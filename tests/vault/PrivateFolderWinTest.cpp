@@ -1,5 +1,6 @@
 // What only Windows has: the folder's and the files' security descriptors, read back from the system.
 #include "common/OwnerOnlySecurity_win.h"
+#include "support/FileSecurity_win.h"
 #include "support/TempFolder.h"
 #include "vault/PrivateFolder.h"
 
@@ -15,67 +16,8 @@ namespace korvex::vault {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// The current user's SID.
-std::vector<std::uint8_t> currentUser() {
-    HANDLE token = nullptr;
-    ::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token);
-    DWORD size = 0;
-    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<std::uint8_t> info(size);
-    ::GetTokenInformation(token, TokenUser, info.data(), size, &size);
-    ::CloseHandle(token);
-    const PSID sid = reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid;
-    return {static_cast<std::uint8_t*>(sid), static_cast<std::uint8_t*>(sid) + ::GetLengthSid(sid)};
-}
-
-/// The security of `path` as the system reports it, in the terms the tests check.
-struct Security {
-    bool protectedDacl = false;
-    bool ownedByUser = false;
-    int entries = -1;
-    bool userHasFullAccess = false;
-    /// No entry for anyone but the user and the system account.
-    bool nobodyElse = false;
-    BYTE inheritance = 0;
-};
-
-Security securityOf(const fs::path& path) {
-    PSID owner = nullptr;
-    PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR raw = nullptr;
-    Security result;
-    if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                &owner, nullptr, &dacl, nullptr, &raw) != ERROR_SUCCESS)
-        return result;
-    const std::unique_ptr<void, decltype(&::LocalFree)> descriptor(raw, &::LocalFree);
-    auto user = currentUser();
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    ::GetSecurityDescriptorControl(raw, &control, &revision);
-    result.protectedDacl = (control & SE_DACL_PROTECTED) != 0;
-    result.ownedByUser = owner && ::EqualSid(owner, user.data());
-    result.entries = dacl ? dacl->AceCount : -1;
-    if (!dacl)
-        return result;
-    std::uint8_t system[SECURITY_MAX_SID_SIZE];
-    DWORD systemSize = sizeof system;
-    ::CreateWellKnownSid(WinLocalSystemSid, nullptr, system, &systemSize);
-    result.nobodyElse = true;
-    for (DWORD i = 0; i < dacl->AceCount; ++i) {
-        void* entry = nullptr;
-        ::GetAce(dacl, i, &entry);
-        auto* ace = static_cast<ACCESS_ALLOWED_ACE*>(entry);
-        const bool isUser = ::EqualSid(&ace->SidStart, user.data());
-        if (isUser && ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE && ace->Mask == FILE_ALL_ACCESS) {
-            result.userHasFullAccess = true;
-            result.inheritance = ace->Header.AceFlags;
-        }
-        if (!isUser && !::EqualSid(&ace->SidStart, system))
-            result.nobodyElse = false;
-    }
-    return result;
-}
+using korvex::test::Security;
+using korvex::test::securityOf;
 
 /// Whether the file system keeps a descriptor as it was set. Windows does; Wine 8 does not: it keeps only the Unix
 /// mode and answers a descriptor made from it (the system account, the owner and everyone, never protected).
