@@ -64,14 +64,14 @@ add_library(korvex_platform_vault STATIC src/vault/PrivateFolder_win.cpp)
 target_include_directories(korvex_platform_vault PUBLIC src)
 target_link_libraries(korvex_platform_vault PUBLIC advapi32)
 korvex_windows_test(korvex_platform_vault_tests
-  SOURCES tests/vault/PrivateFolderTest.cpp tests/vault/PrivateFolderWinTest.cpp
+  SOURCES tests/vault/PrivateFolderTest.cpp tests/windows/PrivateFolderWinTest.cpp
   LIBRARIES korvex_platform_vault)
 
 add_library(korvex_platform_screen_sources STATIC src/screen_sources/CaptureBackend_win.cpp)
 target_include_directories(korvex_platform_screen_sources PUBLIC src)
 target_link_libraries(korvex_platform_screen_sources PUBLIC korvex_common dwmapi gdi32 user32)
 korvex_windows_test(korvex_platform_screen_sources_tests
-  SOURCES tests/screen_sources/GdiCaptureBackendTest.cpp
+  SOURCES tests/windows/GdiCaptureBackendWinTest.cpp
   LIBRARIES korvex_platform_screen_sources)
 
 add_library(korvex_platform_google_auth STATIC
@@ -86,7 +86,7 @@ add_library(korvex_platform_updater STATIC src/updater/ProgramInstaller_win.cpp)
 target_include_directories(korvex_platform_updater PUBLIC src)
 target_link_libraries(korvex_platform_updater PUBLIC korvex_common advapi32)
 korvex_windows_test(korvex_platform_updater_tests
-  SOURCES tests/updater/ProgramInstallerTest.cpp tests/updater/ProgramInstallerWinTest.cpp
+  SOURCES tests/updater/ProgramInstallerTest.cpp tests/windows/ProgramInstallerWinTest.cpp
   LIBRARIES korvex_platform_updater)
 
 # What scripts/test.sh runs, one executable per line.

@@ -1,6 +1,6 @@
 // The Windows back end against the real desktop of the test's session (under Wine: a private X server).
 #include "screen_sources/GdiCaptureBackend.h"
-#include "SourceBuilders.h"
+#include "screen_sources/SourceBuilders.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // What only Windows has: a program that is in use cannot be replaced, only renamed, so the old one is set aside.
 #include "updater/ProgramInstaller.h"
 
-#include "InstallerFixture.h"
+#include "updater/InstallerFixture.h"
 
 #include <windows.h>
 
