@@ -10,6 +10,7 @@ packages=(
   libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev
   libgtest-dev googletest minisign clang-format
   xvfb xauth x11-utils openbox fonts-noto-color-emoji dbus-daemon
+  g++-mingw-w64-x86-64-posix wine wine64
   chromium nodejs npm
 )
 

@@ -15,6 +15,55 @@ trap 'rm -rf "$results"' EXIT
 
 add() { passed=$((passed + $1)); failed=$((failed + $2)); }
 
+# ---- Windows back ends --------------------------------------------------------------------------------------------
+# The Qt-free platform layer cross-built for 64-bit Windows (mingw-w64, cmake/PlatformLayer.cmake) and each of its
+# GoogleTest executables run under Wine, in a private prefix under the build folder (made without prompts and
+# without network: no Mono, no Gecko) and on a private Xvfb display for the tests that need windows and a screen.
+# Adds the test cases' counts to the summary; a build failure or a crash counts as one failure.
+run_windows_tests() {
+  echo "== windows back ends (mingw-w64, Wine)"
+  local out="$root/build/windows" log="$results/windows"
+  mkdir -p "$log"
+  if ! { cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVEX_PLATFORM_LAYER_ONLY=ON \
+           -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >"$log/build.txt" 2>&1 &&
+         cmake --build "$out" >>"$log/build.txt" 2>&1; }; then
+    tail -40 "$log/build.txt"
+    add 0 1
+    return
+  fi
+
+  Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp 9>"$log/display" >/dev/null 2>&1 &
+  local xvfb=$! i
+  for i in $(seq 100); do [ -s "$log/display" ] && break; sleep 0.1; done
+  (
+    export DISPLAY=":$(cat "$log/display")" WINEPREFIX="$out/wineprefix" WINEARCH=win64 WINEDEBUG=-all \
+      WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+    wineboot -i >/dev/null 2>&1
+    wineserver -p # one server for every executable, instead of one started and stopped per run
+    local exe name p f wp=0 wf=0
+    while read -r exe; do
+      [ -n "$exe" ] || continue
+      name=$(basename "$exe" .exe)
+      timeout 300 wine "$exe" --gtest_brief=1 >"$log/$name.txt" 2>&1
+      p=$(grep -oE '^\[  PASSED  \] [0-9]+' "$log/$name.txt" | grep -oE '[0-9]+$')
+      f=$(grep -oE '^\[  FAILED  \] [0-9]+ tests?,' "$log/$name.txt" | grep -oE '[0-9]+')
+      if [ -z "$p$f" ]; then
+        echo "$name: no result (crashed or timed out)"; tail -20 "$log/$name.txt"; f=1
+      else
+        echo "$name: ${p:-0} passed, ${f:-0} failed"
+        [ "${f:-0}" -eq 0 ] || grep -E '^\[  FAILED  \]|Failure|error' "$log/$name.txt" | head -40
+      fi
+      wp=$((wp + ${p:-0})); wf=$((wf + ${f:-0}))
+    done <"$out/windows-tests.txt"
+    wineserver -k
+    echo "$wp $wf" >"$log/counts"
+  )
+  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+  local wp wf
+  if read -r wp wf <"$log/counts" 2>/dev/null; then add "$wp" "$wf"; else add 0 1; fi
+}
+# ---- end of the Windows back ends ---------------------------------------------------------------------------------
+
 echo "== native tests"
 (cd build && ctest --output-on-failure --timeout 120 -j2) | tee "$results/ctest.txt"
 total=$(grep -oE 'tests passed, [0-9]+ tests failed out of [0-9]+' "$results/ctest.txt" | grep -oE '[0-9]+' | tr '\n' ' ')
@@ -30,6 +79,8 @@ if clang-format --dry-run -Werror "${cpp_files[@]}"; then
 else
   add 0 1
 fi
+
+run_windows_tests
 
 echo "== web unit tests"
 (cd web && npx vitest run --reporter=default --reporter=json --outputFile="$results/vitest.json")

@@ -17,8 +17,10 @@ constexpr int kConnectTimeoutMs = 1000;
 constexpr int kLockTimeoutMs = 10000;
 } // namespace
 
-SingleInstancePlugin::SingleInstancePlugin(QString serverName, Callback callback)
-    : m_serverName(std::move(serverName)), m_callback(std::move(callback)) {
+SingleInstancePlugin::SingleInstancePlugin(QString serverName, Callback callback, QString lockFile)
+    : m_serverName(std::move(serverName)),
+      m_lockFile(lockFile.isEmpty() ? m_serverName + QStringLiteral(".lock") : std::move(lockFile)),
+      m_callback(std::move(callback)) {
     g_instance = this;
 }
 
@@ -35,7 +37,7 @@ SingleInstancePlugin* SingleInstancePlugin::instance() {
 // the loser waits, then finds the winner's server and hands over.
 std::optional<int> SingleInstancePlugin::initialize(Runtime& runtime) {
     m_runtime = &runtime;
-    QLockFile lock(m_serverName + QStringLiteral(".lock"));
+    QLockFile lock(m_lockFile);
     lock.setStaleLockTime(0);
     lock.tryLock(kLockTimeoutMs);
 

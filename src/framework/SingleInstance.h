@@ -19,7 +19,8 @@ class SingleInstancePlugin : public QObject, public Plugin {
 public:
     using Callback = std::function<void(Runtime&, const QStringList& args, const QString& cwd)>;
 
-    SingleInstancePlugin(QString serverName, Callback callback);
+    /// `lockFile` serialises start-up; by default it lies beside a socket-file server name.
+    SingleInstancePlugin(QString serverName, Callback callback, QString lockFile = {});
     ~SingleInstancePlugin() override;
 
     std::string name() const override { return "single-instance"; }
@@ -34,6 +35,7 @@ private:
     void handleNewConnection();
 
     QString m_serverName;
+    QString m_lockFile;
     Callback m_callback;
     QLocalServer* m_server = nullptr;
     Runtime* m_runtime = nullptr;

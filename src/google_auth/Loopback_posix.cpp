@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sodium.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -141,6 +142,10 @@ std::optional<std::string> openInBrowser(const std::string& url) {
 }
 
 } // namespace
+
+std::uint32_t secureUniform(std::uint32_t bound) {
+    return randombytes_uniform(bound);
+}
 
 void cancelLoopbackSignIns() {
     cancelFd();

@@ -2,8 +2,6 @@
 
 #include "common/Utf8Text.h"
 
-#include <sodium.h>
-
 namespace korvex::google_auth {
 
 namespace {
@@ -108,7 +106,7 @@ std::string randomState(std::size_t length) {
     std::string out;
     out.reserve(length);
     for (std::size_t i = 0; i < length; ++i)
-        out += alphabet[randombytes_uniform(std::uint32_t(alphabet.size()))];
+        out += alphabet[secureUniform(std::uint32_t(alphabet.size()))];
     return out;
 }
 

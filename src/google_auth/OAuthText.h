@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ std::string authorizationUrl(std::string_view clientId, std::string_view redirec
 
 /// Random letters and digits from the operating system's secure generator.
 std::string randomState(std::size_t length);
+
+/// A number below `bound` (at least 1), every one equally likely, from the operating system's secure generator.
+/// Defined beside each platform's loopback listener.
+std::uint32_t secureUniform(std::uint32_t bound);
 
 /// The complete HTTP answer every connection receives.
 const std::string& answerResponse();

@@ -22,6 +22,10 @@ EnvReader processEnvironment() {
     };
 }
 
+bool runsAsSuperuser() {
+    return ::geteuid() == 0;
+}
+
 namespace {
 
 // A folder we may trust for a socket: ours, not a link, reachable by nobody else.
@@ -41,13 +45,6 @@ std::optional<fs::path> localAppDataBase(const EnvReader& env) {
     return std::nullopt;
 }
 
-std::optional<fs::path> appFolder(const EnvReader& env) {
-    auto base = localAppDataBase(env);
-    if (!base)
-        return std::nullopt;
-    return *base / kAppIdentifier;
-}
-
 bool ensureAppFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -63,6 +60,10 @@ std::string instanceServerName(const EnvReader& env) {
     if (const auto folder = appFolder(env); folder && isPrivateFolder(*folder))
         return (*folder / "instance.sock").string();
     return "korvex-desktop-" + std::to_string(getuid());
+}
+
+std::string instanceLockFile(const EnvReader& env) {
+    return instanceServerName(env) + ".lock";
 }
 
 } // namespace korvex

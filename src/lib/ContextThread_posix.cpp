@@ -36,4 +36,14 @@ ThreadOutcome runOnThreadWithStack(std::size_t stackBytes, const std::function<v
     return job.threw ? ThreadOutcome::Threw : ThreadOutcome::Finished;
 }
 
+void nameCurrentThread(const std::string& name) {
+    pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+}
+
+std::string currentThreadName() {
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
+}
+
 } // namespace korvex

@@ -1,15 +1,11 @@
 // The parts of the context that are compiled in: the manifest text, the default icon and the bundle.
 #include "AppContextBuilder.h"
+#include "EmbeddedData.h"
 
 #include <cstdint>
 #include <string_view>
 
 using namespace std::string_view_literals;
-
-extern "C" const std::uint8_t korvex_bundle_blob[];
-extern "C" const std::uint8_t korvex_bundle_blob_end[];
-extern "C" const std::uint8_t korvex_icon_rgba[];
-extern "C" const std::uint8_t korvex_icon_rgba_end[];
 
 namespace korvex {
 
@@ -24,10 +20,10 @@ constexpr std::string_view kManifest =
 
 framework::AppContext build_app_context() {
     framework::AppContext ctx = parseManifest(kManifest);
-    ctx.defaultIcon.assign(korvex_icon_rgba, korvex_icon_rgba_end);
-    ctx.assets = std::make_shared<framework::AssetBundle>(
-        std::span<const framework::AssetEntry>(kAssetTable),
-        std::span<const std::uint8_t>(korvex_bundle_blob, std::size_t(korvex_bundle_blob_end - korvex_bundle_blob)));
+    const auto icon = embeddedIconRgba();
+    ctx.defaultIcon.assign(icon.begin(), icon.end());
+    ctx.assets =
+        std::make_shared<framework::AssetBundle>(std::span<const framework::AssetEntry>(kAssetTable), embeddedBundle());
     return ctx;
 }
 

@@ -22,8 +22,8 @@ void focus_main_window(framework::Runtime& runtime, const QStringList&, const QS
 
 std::vector<std::unique_ptr<framework::Plugin>> hostPlugins(const std::optional<std::filesystem::path>& appFolder) {
     std::vector<std::unique_ptr<framework::Plugin>> plugins;
-    plugins.push_back(std::make_unique<framework::SingleInstancePlugin>(QString::fromStdString(instanceServerName()),
-                                                                        &focus_main_window));
+    plugins.push_back(std::make_unique<framework::SingleInstancePlugin>(
+        QString::fromStdString(instanceServerName()), &focus_main_window, QString::fromStdString(instanceLockFile())));
     plugins.push_back(std::make_unique<UpdaterPlugin>());
     plugins.push_back(std::make_unique<framework::ProcessPlugin>());
     if (appFolder)

@@ -78,8 +78,11 @@ std::optional<int> UpdaterPlugin::initialize(framework::Runtime& runtime) {
     m_config = runtime.context().updater;
     m_currentVersion = runtime.context().version;
     m_program = QCoreApplication::applicationFilePath(); // taken now: after an update this names the new file
-    // The single-instance plugin has already sent a second start away, so no download of ours is running.
-    updater::removePartialDownloads(m_program.toStdString());
+    // The single-instance plugin has already sent a second start away, so no download of ours is running; what
+    // the last update could not remove while the old program ran (on Windows, that program) goes too.
+    const std::filesystem::path program(m_program.toStdU16String());
+    updater::removePartialDownloads(program);
+    updater::ProgramInstaller::removeLeftovers(program);
     m_network = new QNetworkAccessManager(this);
     return std::nullopt;
 }
@@ -248,7 +251,7 @@ void UpdaterPlugin::download(const Call& call) {
         call.resolver.reject("insecure transport protocol is not allowed for " + pending.url);
         return;
     }
-    auto installer = updater::ProgramInstaller::begin(m_program.toStdString());
+    auto installer = updater::ProgramInstaller::begin(std::filesystem::path(m_program.toStdU16String()));
     if (!installer) {
         call.resolver.reject(installer.error());
         return;

@@ -1,15 +1,38 @@
 #include "WebViewEnvironment.h"
 
+#include "AppFolder.h"
+
+#include <QByteArray>
+#include <QtGlobal>
 #include <algorithm>
-#include <arpa/inet.h>
+#include <array>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <netinet/in.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace korvex {
+
+namespace {
+// Dotted-quad IPv4 only, as inet_pton reads it: four decimal parts of 0..255 without leading zeros.
+std::optional<std::array<unsigned, 4>> dottedQuad(const std::string& text) {
+    std::array<unsigned, 4> parts{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0 && (at >= text.size() || text[at++] != '.'))
+            return std::nullopt;
+        const std::size_t begin = at;
+        while (at < text.size() && at - begin < 4 && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        const std::string digits = text.substr(begin, at - begin);
+        if (digits.empty() || digits.size() > 3 || (digits.size() > 1 && digits[0] == '0') || std::stoul(digits) > 255)
+            return std::nullopt;
+        parts[i] = unsigned(std::stoul(digits));
+    }
+    if (at != text.size())
+        return std::nullopt;
+    return parts;
+}
+} // namespace
 
 bool isRemoteDebuggingSwitch(std::string_view word) {
     // Chromium takes "--name" and "-name" alike, and Windows builds any case.
@@ -60,32 +83,32 @@ std::optional<std::string> loopbackDebuggingAddress(const std::string& setting) 
         return std::nullopt;
     if (host == "localhost")
         return "127.0.0.1:" + port;
-    in_addr address{};
-    if (::inet_pton(AF_INET, host.c_str(), &address) != 1 || (ntohl(address.s_addr) >> 24) != 127)
+    const auto address = dottedQuad(host);
+    if (!address || (*address)[0] != 127)
         return std::nullopt;
     return host + ":" + port;
 }
 
 void prepareWebViewEnvironment() {
-    ::setenv(kBrowserArgumentsVariable, kBrowserArguments, 1);
+    qputenv(kBrowserArgumentsVariable, kBrowserArguments);
 
-    const char* inherited = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    const std::string flags = engineFlagsFor(kBrowserArguments, inherited ? inherited : "");
-    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+    const QByteArray inherited = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const std::string flags = engineFlagsFor(kBrowserArguments, inherited.toStdString());
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray::fromStdString(flags));
 
     // Remote debugging opens a control port on the machine: only an explicit test setting turns it on.
-    ::unsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
-    if (const char* debug = std::getenv("KORVEX_REMOTE_DEBUGGING"); debug && *debug) {
-        if (const auto address = loopbackDebuggingAddress(debug))
-            ::setenv("QTWEBENGINE_REMOTE_DEBUGGING", address->c_str(), 1);
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    if (const QByteArray debug = qgetenv("KORVEX_REMOTE_DEBUGGING"); !debug.isEmpty()) {
+        if (const auto address = loopbackDebuggingAddress(debug.toStdString()))
+            qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray::fromStdString(*address));
         else
             std::fprintf(stderr, "korvex: KORVEX_REMOTE_DEBUGGING=%s ignored: only a loopback address is opened\n",
-                         debug);
+                         debug.constData());
     }
 
     // Chromium refuses to start its sandbox as root (CI containers); it runs unsandboxed there.
-    if (::geteuid() == 0)
-        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    if (runsAsSuperuser())
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
 } // namespace korvex

@@ -1,8 +1,8 @@
 #include "KeepAwakeWorker.h"
 
+#include "lib/ContextThread.h"
+
 #include <cstdio>
-#include <pthread.h>
-#include <string>
 #include <system_error>
 
 namespace korvex::power {
@@ -22,9 +22,6 @@ std::unique_ptr<KeepAwakeWorker> KeepAwakeWorker::start(std::unique_ptr<PowerReq
         std::fprintf(stderr, "failed to spawn %s thread\n", kWorkerName);
         return nullptr;
     }
-    // Linux thread names hold 15 characters plus the terminator; anything longer is refused, not cut.
-    const std::string shortName = std::string(kWorkerName).substr(0, 15);
-    pthread_setname_np(worker->m_thread.native_handle(), shortName.c_str());
     return worker;
 }
 
@@ -50,6 +47,7 @@ bool KeepAwakeWorker::send(bool enabled) {
 }
 
 void KeepAwakeWorker::run() {
+    nameCurrentThread(kWorkerName);
     for (;;) {
         std::uint8_t request;
         {

@@ -12,7 +12,7 @@
 
 namespace korvex::power {
 
-/// The thread's full name; the kernel keeps 15 characters of it.
+/// The thread's full name; Linux keeps 15 characters of it, Windows all.
 inline constexpr const char* kWorkerName = "korvex-power-worker";
 
 /// One worker thread that alone talks to the OS, fed by a first-in-first-out queue of one-byte requests

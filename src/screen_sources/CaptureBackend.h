@@ -34,7 +34,7 @@ struct WindowInfo {
 using CaptureSource = std::variant<MonitorInfo, WindowInfo>;
 
 /// The platform's screen-capture facility: what the service needs and nothing more. One implementation per platform
-/// (X11 over xcb on Linux); failures are display texts that reach the page unchanged.
+/// (X11 over xcb on Linux, GDI on Windows); failures are display texts that reach the page unchanged.
 ///
 /// One instance is used by one thread at a time, but it may be handed from one thread to another (a capture session
 /// finds its source on the main thread and then moves the back end into its capture thread).

@@ -6,18 +6,22 @@
 namespace korvex::updater {
 
 namespace {
-std::string partialDownloadPrefix(const std::filesystem::path& program) {
-    return "." + program.filename().string() + ".update-";
+// In the system's own spelling of names (UTF-16 on Windows), so a program name in any script compares alike.
+using NativeName = std::filesystem::path::string_type;
+
+NativeName partialDownloadPrefix(const std::filesystem::path& program) {
+    return std::filesystem::path(".").native() + program.filename().native() +
+           std::filesystem::path(".update-").native();
 }
 } // namespace
 
 std::filesystem::path partialDownloadPath(const std::filesystem::path& program, std::string_view suffix) {
-    return program.parent_path() / (partialDownloadPrefix(program) + std::string(suffix));
+    return program.parent_path() / (partialDownloadPrefix(program) + std::filesystem::path(suffix).native());
 }
 
 std::size_t removePartialDownloads(const std::filesystem::path& program) {
     namespace fs = std::filesystem;
-    const std::string prefix = partialDownloadPrefix(program);
+    const NativeName prefix = partialDownloadPrefix(program);
     std::error_code error;
     fs::directory_iterator entries(program.parent_path(), error);
     if (error) {
@@ -25,7 +29,7 @@ std::size_t removePartialDownloads(const std::filesystem::path& program) {
     }
     std::size_t removed = 0;
     for (const auto& entry : entries) {
-        const std::string name = entry.path().filename().string();
+        const NativeName name = entry.path().filename().native();
         if (name.size() <= prefix.size() || !name.starts_with(prefix)) {
             continue;
         }

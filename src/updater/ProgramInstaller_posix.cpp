@@ -33,9 +33,12 @@ Result<ProgramInstaller> ProgramInstaller::begin(const std::filesystem::path& pr
     return ProgramInstaller(program, std::move(temporary), fd);
 }
 
+// rename() replaces the program in one step, so an install leaves nothing behind here.
+void ProgramInstaller::removeLeftovers(const std::filesystem::path&) {}
+
 ProgramInstaller::ProgramInstaller(ProgramInstaller&& other) noexcept
     : m_program(std::move(other.m_program)), m_temporary(std::move(other.m_temporary)),
-      m_fd(std::exchange(other.m_fd, -1)), m_size(other.m_size) {
+      m_file(std::exchange(other.m_file, -1)), m_size(other.m_size) {
     other.m_temporary.clear();
 }
 
@@ -44,19 +47,19 @@ ProgramInstaller::~ProgramInstaller() {
 }
 
 void ProgramInstaller::discard() {
-    if (m_fd >= 0)
-        ::close(std::exchange(m_fd, -1));
+    if (m_file >= 0)
+        ::close(int(std::exchange(m_file, -1)));
     if (!m_temporary.empty())
         ::unlink(m_temporary.c_str());
     m_temporary.clear();
 }
 
 Result<void> ProgramInstaller::append(std::span<const std::uint8_t> bytes) {
-    if (m_fd < 0)
+    if (m_file < 0)
         return Unexpected(std::string("failed to install the update: the package is closed"));
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(m_fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t n = ::write(int(m_file), bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -68,13 +71,14 @@ Result<void> ProgramInstaller::append(std::span<const std::uint8_t> bytes) {
 }
 
 Result<void> ProgramInstaller::install() {
-    if (m_fd < 0)
+    if (m_file < 0)
         return Unexpected(std::string("failed to install the update: the package is closed"));
     if (m_size == 0)
         return Unexpected(std::string("failed to install the update: the package is empty"));
-    if (::fchmod(m_fd, 0755) != 0 || ::fsync(m_fd) != 0)
+    const int fd = int(m_file);
+    if (::fchmod(fd, 0755) != 0 || ::fsync(fd) != 0)
         return failure("flush " + m_temporary.string());
-    ::close(std::exchange(m_fd, -1));
+    ::close(int(std::exchange(m_file, -1)));
     if (::rename(m_temporary.c_str(), m_program.c_str()) != 0)
         return failure("replace " + m_program.string());
     m_temporary.clear();

@@ -16,11 +16,13 @@ namespace korvex::vault {
 
 // The app folder as an open handle, with the only file operations the vault needs. Every file is reached by name
 // relative to the handle, never by re-walking a path, so a folder swapped for a symbolic link after the check
-// cannot redirect a write. One implementation file per platform (PrivateFolder_posix.cpp today).
+// cannot redirect a write (on Windows, which has no such handles, the folder stays open so that it cannot be renamed
+// or swapped meanwhile). One implementation file per platform: PrivateFolder_posix.cpp and PrivateFolder_win.cpp.
 class PrivateFolder {
 public:
-    /// Opens `folder`, creating it and any missing parents owner-only (0700). An existing folder owned by us is
-    /// narrowed to 0700; one owned by another user is refused, since it could swap our files underneath us.
+    /// Opens `folder`, creating it and any missing parents owner-only (0700; on Windows a protected descriptor that
+    /// allows only the user). An existing folder owned by us is narrowed to that; one owned by another user is
+    /// refused, since it could swap our files underneath us.
     static Result<PrivateFolder, VaultError> open(const std::filesystem::path& folder);
 
     PrivateFolder(PrivateFolder&& other) noexcept;

@@ -1,50 +1,24 @@
 #include "google_auth/GoogleSignIn.h"
 
-#include <arpa/inet.h>
+#ifdef _WIN32
+#include "BrowserStandIn_win.h"
+#else
+#include "BrowserStandIn_posix.h"
+#endif
+
 #include <future>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace korvex::google_auth;
 using namespace std::chrono_literals;
 
 namespace {
 
-int freePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
+using test::freePort;
 
-/// A browser stand-in: connects, sends `request` (or nothing), returns what the listener answered.
 std::string visit(int port, const std::string& request, std::chrono::milliseconds holdSilent = 0ms) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(std::uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    for (int i = 0; i < 100 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0; ++i)
-        std::this_thread::sleep_for(10ms);
-    if (holdSilent > 0ms)
-        std::this_thread::sleep_for(holdSilent);
-    else
-        send(fd, request.data(), request.size(), 0);
-    std::string answer;
-    char buf[2048];
-    ssize_t n;
-    while ((n = recv(fd, buf, sizeof buf, 0)) > 0)
-        answer.append(buf, std::size_t(n));
-    close(fd);
-    return answer;
+    return test::visit(port, request, holdSilent);
 }
 
 struct Flow {

@@ -1,9 +1,11 @@
 #include "lib/AppFolder.h"
 
+#include "support/TempFolder.h"
+
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <sys/stat.h>
 
 using namespace korvex;
 namespace fs = std::filesystem;
@@ -17,16 +19,34 @@ EnvReader fakeEnv(std::map<std::string, std::string> vars) {
         return it->second;
     };
 }
+
+#ifdef _WIN32
+const std::string kLocal = "C:\\data\\local";
+#else
+const std::string kLocal = "/data/local";
+#endif
 } // namespace
 
+TEST(AppFolder, LocalAppDataWinsEverywhere) {
+    EXPECT_EQ(appFolder(fakeEnv({{"LOCALAPPDATA", kLocal}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}})),
+              fs::path(kLocal) / "com.korvex.desktop");
+}
+
+#ifdef _WIN32
+TEST(AppFolder, WithoutLocalAppDataTheUsersKnownFolder) {
+    const auto local = processEnvironment()("LOCALAPPDATA");
+    ASSERT_TRUE(local) << "Windows (and Wine) sets LOCALAPPDATA for every user";
+    const auto folder = appFolder(fakeEnv({{"HOME", "C:\\elsewhere"}}));
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(*folder, appFolder(fakeEnv({{"LOCALAPPDATA", *local}})));
+}
+#else
 TEST(AppFolder, Resolution) {
     struct Case {
         std::map<std::string, std::string> env;
         const char* expected;
     };
     const Case cases[] = {
-        {{{"LOCALAPPDATA", "/data/local"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}},
-         "/data/local/com.korvex.desktop"},
         {{{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}}, "/xdg/com.korvex.desktop"},
         {{{"XDG_DATA_HOME", "relative/path"}, {"HOME", "/home/u"}}, "/home/u/.local/share/com.korvex.desktop"},
         {{{"HOME", "/home/u"}}, "/home/u/.local/share/com.korvex.desktop"},
@@ -37,6 +57,7 @@ TEST(AppFolder, Resolution) {
     EXPECT_EQ(appFolder(fakeEnv({})), std::nullopt);
     EXPECT_EQ(appFolder(fakeEnv({{"HOME", "relative"}})), std::nullopt);
 }
+#endif
 
 TEST(AppFolder, NeverUnderTheSharedTemporaryFolder) {
     const auto folder = appFolder(fakeEnv({{"TMPDIR", "/tmp"}, {"TEMP", "/tmp"}, {"HOME", "/home/u"}}));
@@ -44,33 +65,47 @@ TEST(AppFolder, NeverUnderTheSharedTemporaryFolder) {
     EXPECT_NE(folder->string().rfind(fs::temp_directory_path().string(), 0), 0u) << *folder;
 }
 
-TEST(AppFolder, CreatedOwnerOnlyAndFailureIsReported) {
-    char tmpl[] = "/tmp/korvex-appfolder-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    const fs::path base(tmpl);
-    const auto folder = *appFolder(fakeEnv({{"LOCALAPPDATA", (base / "a" / "b").string()}}));
+TEST(AppFolder, CreatedWithParentsAndFailureIsReported) {
+    korvex::test::TempFolder base;
+    const auto folder = *appFolder(fakeEnv({{"LOCALAPPDATA", (base.path() / "a" / "b").string()}}));
     EXPECT_TRUE(ensureAppFolder(folder));
-    struct stat st {};
-    ASSERT_EQ(stat(folder.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(fs::is_directory(folder));
+#ifndef _WIN32
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
 
     // A file where the folder should be: start-up goes on, the folder just is not there.
-    const auto blocked = base / "blocked";
-    {
-        FILE* f = fopen(blocked.c_str(), "w");
-        fclose(f);
-    }
+    const auto blocked = base.path() / "blocked";
+    std::ofstream(blocked) << "x";
     EXPECT_FALSE(ensureAppFolder(blocked / "com.korvex.desktop"));
     EXPECT_FALSE(ensureAppFolder(blocked));
-    fs::remove_all(base);
 }
 
-TEST(AppFolder, InstanceSocketOnlyInAPrivateFolder) {
-    char tmpl[] = "/tmp/korvex-runtime-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    chmod(tmpl, 0700);
-    EXPECT_EQ(instanceServerName(fakeEnv({{"XDG_RUNTIME_DIR", tmpl}})), std::string(tmpl) + "/korvex-desktop.sock");
-    chmod(tmpl, 0777);
-    EXPECT_NE(instanceServerName(fakeEnv({{"XDG_RUNTIME_DIR", tmpl}, {"HOME", "/nonexistent"}})).rfind(tmpl, 0), 0u);
-    fs::remove_all(tmpl);
+#ifdef _WIN32
+TEST(AppFolder, InstanceScopedToTheUserAndLogonSession) {
+    const auto name = instanceServerName();
+    EXPECT_EQ(name, instanceServerName()); // a second start finds the first
+    // "korvex-desktop-S-1-5-...-<16 hex digits of the logon session>"
+    EXPECT_EQ(name.rfind("korvex-desktop-S-1-", 0), 0u) << name;
+    const auto session = name.substr(name.rfind('-') + 1);
+    EXPECT_EQ(session.size(), 16u) << name;
+    EXPECT_EQ(session.find_first_not_of("0123456789abcdef"), std::string::npos) << name;
+    // A pipe name, not a path; the lock beside it lies in the user's own temporary folder.
+    EXPECT_EQ(name.find_first_of("\\/:"), std::string::npos) << name;
+    const fs::path lock = fs::u8path(instanceLockFile());
+    EXPECT_EQ(lock.filename().string(), name + ".lock"); // ASCII only
+    EXPECT_EQ((lock.parent_path() / "").lexically_normal(), (fs::temp_directory_path() / "").lexically_normal())
+        << lock;
 }
+#else
+TEST(AppFolder, InstanceSocketOnlyInAPrivateFolder) {
+    korvex::test::TempFolder runtime;
+    const std::string folder = runtime.path().string();
+    fs::permissions(runtime.path(), fs::perms::owner_all);
+    EXPECT_EQ(instanceServerName(fakeEnv({{"XDG_RUNTIME_DIR", folder}})), folder + "/korvex-desktop.sock");
+    EXPECT_EQ(instanceLockFile(fakeEnv({{"XDG_RUNTIME_DIR", folder}})), folder + "/korvex-desktop.sock.lock");
+    fs::permissions(runtime.path(), fs::perms::all);
+    EXPECT_NE(instanceServerName(fakeEnv({{"XDG_RUNTIME_DIR", folder}, {"HOME", "/nonexistent"}})).rfind(folder, 0),
+              0u);
+}
+#endif

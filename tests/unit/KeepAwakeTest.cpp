@@ -1,9 +1,10 @@
 #include "power/KeepAwake.h"
 
+#include "lib/ContextThread.h"
+
 #include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -24,8 +25,7 @@ public:
 
 private:
     void note(const char* what) {
-        char name[16] = {};
-        pthread_getname_np(pthread_self(), name, sizeof name);
+        const std::string name = korvex::currentThreadName();
         std::lock_guard lock(m_r.mutex);
         m_r.calls.push_back(what);
         m_r.threadNames.push_back(name);
@@ -58,8 +58,11 @@ TEST(KeepAwake, RequestsApplyInOrderOnTheNamedWorker) {
             EXPECT_TRUE(worker.send(enabled));
         EXPECT_EQ(waitForCalls(r, 5), (std::vector<std::string>{"release", "hold", "hold", "release", "hold"}));
     }
-    for (const auto& name : r.threadNames)
-        EXPECT_EQ(name, "korvex-power-wo");
+    // The whole name where the system keeps it (Windows), its first 15 characters on Linux.
+    for (const auto& name : r.threadNames) {
+        EXPECT_GE(name.size(), 15u);
+        EXPECT_EQ(std::string(kWorkerName).rfind(name, 0), 0u) << name;
+    }
 }
 
 TEST(KeepAwake, ManySendersNeverLoseARequest) {

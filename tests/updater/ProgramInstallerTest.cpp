@@ -1,13 +1,17 @@
 #include "updater/ProgramInstaller.h"
 #include "updater/PartialDownloads.h"
 
-#include "support/TempFolder.h"
+#include "InstallerFixture.h"
+
+#ifdef _WIN32
+#include "FileAccess_win.h"
+#else
+#include "FileAccess_posix.h"
+#endif
 
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using korvex::updater::ProgramInstaller;
@@ -15,37 +19,9 @@ using korvex::updater::removePartialDownloads;
 
 namespace {
 
-std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-mode_t modeOf(const fs::path& file) {
-    struct stat info {};
-    ::stat(file.c_str(), &info);
-    return info.st_mode & 0777;
-}
-
-class ProgramInstallerTest : public ::testing::Test {
-protected:
-    void SetUp() override { std::ofstream(m_program) << "old program"; }
-
-    std::vector<fs::path> entries() const {
-        std::vector<fs::path> out;
-        for (const auto& entry : fs::directory_iterator(m_folder.path()))
-            out.push_back(entry.path().filename());
-        return out;
-    }
-
-    korvex::test::TempFolder m_folder;
-    fs::path m_program = m_folder.path() / "korvex";
-};
+using korvex::test::bytesOf;
+using korvex::test::contentOf;
+using ProgramInstallerTest = korvex::test::InstallerFixture;
 
 } // namespace
 
@@ -57,13 +33,13 @@ TEST_F(ProgramInstallerTest, PackageGrowsInAPrivateFileBesideTheProgramAndReplac
     EXPECT_EQ(installer->size(), 11u);
     const fs::path temporary = installer->temporaryFile();
     EXPECT_EQ(temporary.parent_path(), m_program.parent_path());
-    EXPECT_EQ(modeOf(temporary), 0600u);
+    EXPECT_TRUE(korvex::test::onlyTheOwnerCanOpen(temporary));
     EXPECT_EQ(contentOf(m_program), "old program");
 
     ASSERT_TRUE(installer->install());
     EXPECT_EQ(contentOf(m_program), "new program");
-    EXPECT_EQ(modeOf(m_program), 0755u);
-    EXPECT_EQ(entries(), std::vector<fs::path>{"korvex"});
+    EXPECT_TRUE(korvex::test::everyoneCanRun(m_program));
+    EXPECT_EQ(entries(), std::vector<std::string>{"korvex"});
 }
 
 TEST_F(ProgramInstallerTest, AnAbandonedOrEmptyPackageLeavesTheProgramAndNoTemporaryFile) {
@@ -72,13 +48,13 @@ TEST_F(ProgramInstallerTest, AnAbandonedOrEmptyPackageLeavesTheProgramAndNoTempo
         ASSERT_TRUE(installer);
         ASSERT_TRUE(installer->append(bytesOf("half a package")));
     }
-    EXPECT_EQ(entries(), std::vector<fs::path>{"korvex"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"korvex"});
     {
         auto installer = ProgramInstaller::begin(m_program);
         ASSERT_TRUE(installer);
         EXPECT_EQ(installer->install().error(), "failed to install the update: the package is empty");
     }
-    EXPECT_EQ(entries(), std::vector<fs::path>{"korvex"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"korvex"});
     EXPECT_EQ(contentOf(m_program), "old program");
     EXPECT_FALSE(ProgramInstaller::begin(m_folder.path() / "missing" / "korvex"));
 }
