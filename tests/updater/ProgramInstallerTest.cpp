@@ -79,8 +79,8 @@ TEST_F(ProgramInstallerTest, PartialDownloadsOfAKilledHostGoAtTheNextStartAndNot
     EXPECT_EQ(removePartialDownloads(m_program), 2u);
     auto names = entries();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<fs::path>{".korvex.update-", ".korvex.update-folder", ".korvex.updates",
-                                            ".other.update-12345678", "korvex", "korvex.update-12345678"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".korvex.update-", ".korvex.update-folder", ".korvex.updates",
+                                               ".other.update-12345678", "korvex", "korvex.update-12345678"}));
     EXPECT_EQ(contentOf(m_program), "old program");
     EXPECT_EQ(removePartialDownloads(m_folder.path() / "missing" / "korvex"), 0u);
 }
