@@ -1,7 +1,9 @@
 // The member list as the room shows it: one row per member, derived from the room session store, with the
-// people on the microphone floor first. Rows are rebuilt in one pass per change, but a member whose inputs
-// did not change keeps the very same row object, so only the rows concerned are drawn again.
+// people on the microphone floor first. A join, leave or change of one member mends the rows for that member;
+// anything else rebuilds them in one pass, where a member whose inputs did not change keeps the very same row
+// object, so only the rows concerned are drawn again.
 import { isStaffType, normalizeAccountType, type AccountType, type RoomUser } from '@/realtime'
+import { listChange, type ListChange } from '../listChange'
 import { knownBackground } from './profileBackgrounds'
 
 export type MicState = 'speaker' | 'queued' | 'none'
@@ -154,7 +156,89 @@ export function createMemberRowBuilder() {
   const speaking: MemberRow[] = []
   const others: MemberRow[] = []
 
+  /** One member's live facts, into the shared record; the sets of a whole build when it has them. */
+  function readFacts(
+    user: RoomUser,
+    src: MemberSources,
+    speakers: ReadonlySet<string> | null = null,
+    queueIndex: ReadonlyMap<string, number> | null = null,
+  ): LiveFacts {
+    const id = user.clientId
+    const onFloor = speakers ? speakers.has(id) : src.speakerIds.includes(id)
+    const waiting = queueIndex ? queueIndex.has(id) : src.queueIds.includes(id)
+    facts.isCurrent = id === src.ownId
+    facts.micState = onFloor ? 'speaker' : waiting ? 'queued' : 'none'
+    facts.isMuted = src.mutedIds.has(id) || user.muted === true
+    facts.broadcasting = src.publishers.has(id)
+    facts.producerId = src.publishers.get(id) ?? null
+    facts.typing = src.typingIds.has(id)
+    return facts
+  }
+
+  /**
+   * The rows after one member joined at the end, left, or changed, everything else as before; null when the
+   * change is another kind (the rows are then built again).
+   */
+  function mended(change: ListChange<RoomUser>, src: MemberSources, rows: readonly MemberRow[]): MemberRow[] | null {
+    if (change.kind === 'insert') {
+      const user = change.item
+      if (change.at !== src.users.length - 1 || !user || typeof user.clientId !== 'string' || cache.has(user.clientId)) return null
+      if (readFacts(user, src).micState !== 'none') return null
+      const row = buildRow(user, facts, change.at)
+      cache.set(user.clientId, { user, row, seen: generation })
+      return [...rows, row]
+    }
+    if (change.kind === 'remove') {
+      const cached = change.item && cache.get(change.item.clientId)
+      if (!cached || cached.user !== change.item) return null
+      const at = rows.indexOf(cached.row)
+      if (at < 0) return null
+      cache.delete(change.item.clientId)
+      const next = rows.slice()
+      next.splice(at, 1)
+      for (const row of next) if (row.position > change.at) row.position -= 1
+      return next
+    }
+    if (change.kind === 'replace') {
+      const user = change.item
+      const cached = change.before && cache.get(change.before.clientId)
+      if (!cached || cached.user !== change.before || !user || user.clientId !== change.before.clientId) return null
+      const at = rows.indexOf(cached.row)
+      if (at < 0) return null
+      const row = buildRow(user, readFacts(user, src), change.at)
+      if (row.micState !== cached.row.micState) return null
+      cache.set(user.clientId, { user, row, seen: generation })
+      const next = rows.slice()
+      next[at] = row
+      return next
+    }
+    return null
+  }
+
+  const sameFacts = (a: MemberSources, b: MemberSources) =>
+    a.ownId === b.ownId &&
+    a.speakerIds === b.speakerIds &&
+    a.queueIds === b.queueIds &&
+    a.mutedIds === b.mutedIds &&
+    a.publishers === b.publishers &&
+    a.typingIds === b.typingIds
+
+  let last: { src: MemberSources; rows: MemberRow[] } | null = null
+
   return function build(src: MemberSources): MemberRow[] {
+    if (last && sameFacts(last.src, src)) {
+      const change = listChange(last.src.users, src.users)
+      const rows = change.kind === 'same' ? last.rows : mended(change, src, last.rows)
+      if (rows) {
+        last = { src, rows }
+        return rows
+      }
+    }
+    last = { src, rows: buildAll(src) }
+    return last.rows
+  }
+
+  function buildAll(src: MemberSources): MemberRow[] {
     generation += 1
     const speakers = new Set(src.speakerIds)
     const queueIndex = new Map<string, number>()
@@ -174,12 +258,7 @@ export function createMemberRowBuilder() {
       // The first record of a client id wins; a repeated one is skipped.
       if (cached?.seen === generation) continue
       const inQueue = queueIndex.get(id)
-      facts.isCurrent = id === src.ownId
-      facts.micState = speakers.has(id) ? 'speaker' : inQueue !== undefined ? 'queued' : 'none'
-      facts.isMuted = src.mutedIds.has(id) || user.muted === true
-      facts.broadcasting = src.publishers.has(id)
-      facts.producerId = src.publishers.get(id) ?? null
-      facts.typing = src.typingIds.has(id)
+      readFacts(user, src, speakers, queueIndex)
       if (cached && cached.user === user && rowHasFacts(cached.row, facts)) {
         // Arrival order only sorts; it is never drawn, so the kept row may simply take the new index.
         cached.row.position = position
