@@ -169,8 +169,15 @@ async function soakCase(engine) {
       await room.page.evaluate(() => {
         window.__soakSeen = new Set()
         new MutationObserver((changes) => {
-          for (const change of changes) for (const node of change.addedNodes) if (node.dataset?.messageId?.startsWith('soak-')) window.__soakSeen.add(node.dataset.messageId)
-        }).observe(document.querySelector('.chat-messages'), { childList: true })
+          for (const change of changes) {
+            for (const node of change.addedNodes) {
+              if (node.nodeType !== 1) continue
+              for (const line of [node, ...node.querySelectorAll('[data-message-id]')]) {
+                if (line.dataset.messageId?.startsWith('soak-')) window.__soakSeen.add(line.dataset.messageId)
+              }
+            }
+          }
+        }).observe(document.querySelector('.chat-messages'), { childList: true, subtree: true })
       })
       const pump = steady(50, (i) => room.talk(`soak-${i}`, i), SOAK)
       await shown(room.page, 'soak-499')

@@ -1,7 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
 import { nextTick, reactive } from 'vue'
-import { MESSAGE_CAP } from '@/realtime'
 import { i18n } from '@/shell/locale'
 import { currentUserFrom } from '../shell/currentUser'
 import { createPopups } from '../shell/popups'
@@ -119,7 +118,7 @@ describe('RoomChat', () => {
     expect(badge.attributes('title')).toBe('2 likes')
   })
 
-  it('draws a burst once, as the newest lines the store keeps, and keeps the lines it drew', async () => {
+  it('draws the lines that arrive within a frame once, in order, and keeps the lines it drew', async () => {
     const t = mountChat()
     t.send('chat:message', publicMessage(t.others[1], 'first', { id: 'first' }))
     await drawn()
@@ -127,12 +126,12 @@ describe('RoomChat', () => {
     t.send('chat:message', publicMessage(t.others[1], 'second', { id: 'second' }))
     await drawn()
     expect(t.wrapper.find('[data-message-id="first"]').element).toBe(first)
-    for (let i = 0; i < MESSAGE_CAP + 30; i++) t.send('chat:message', publicMessage(t.others[1], `burst ${i}`, { id: `b${i}` }))
+    for (let i = 0; i < 40; i++) t.send('chat:message', publicMessage(t.others[1], `burst ${i}`, { id: `b${i}` }))
     await nextTick()
     expect(t.wrapper.find('[data-message-id="b0"]').exists()).toBe(false)
     await drawn()
     const ids = t.wrapper.findAll('.chat-messages .message').map((w) => w.attributes('data-message-id'))
-    expect(ids).toEqual(Array.from({ length: MESSAGE_CAP }, (_, i) => `b${i + 30}`))
+    expect(ids).toEqual(['first', 'second', ...Array.from({ length: 40 }, (_, i) => `b${i}`)])
   })
 
   it('a line keeps to the window’s side with only its text in its own direction; a notice keeps its language’s', async () => {
