@@ -72,10 +72,10 @@ export function useLobby(options: UseLobbyOptions) {
   const isLoadingCountries = ref(true)
   const isLoadingRooms = ref(true)
   const selectedCountryId = ref<number>(VIP_COUNTRY_ID)
-  const tick = useLobbyClock(rooms)
   const live = noLiveChanges()
   /** The room a live event changed, while the list that holds it replaces the current one. */
   let liveChange: LobbyRoom | null = null
+  const tick = useLobbyClock(rooms, () => liveChange)
 
   /** When the request behind an answer was sent: the cache knows; otherwise it went out when it was asked for. */
   const sentAt = (response: AxiosResponse, asked: number) => answerSentAt(response) ?? asked
@@ -156,27 +156,57 @@ export function useLobby(options: UseLobbyOptions) {
    * that room. The lists below are each one pass over it.
    */
   const ranked = shallowRef<readonly RankedRoom[]>([])
+  /** The last live move: the ranked list before and after it, and the room as it was and is. */
+  let lastMove: { from: readonly RankedRoom[]; to: readonly RankedRoom[]; was: RankedRoom; is: RankedRoom } | null = null
   watch(
     [rooms, tick],
     () => {
       const now = Date.now()
-      ranked.value = liveChange ? moveRankedRoom(ranked.value, liveChange, now) : rankLobbyRooms(rooms.value, now)
+      const from = ranked.value
+      const was = liveChange ? from.find((r) => r.room.id === liveChange?.id) : undefined
+      ranked.value = liveChange ? moveRankedRoom(from, liveChange, now) : rankLobbyRooms(rooms.value, now)
+      const is = was && ranked.value.find((r) => r.room === liveChange)
+      lastMove = was && is ? { from, to: ranked.value, was, is } : null
     },
     { flush: 'sync', immediate: true },
   )
 
-  const vipRooms = computed((before?: LobbyRoom[]) => pick(ranked.value, '', (r) => r.listed && r.activeVip, before))
+  /**
+   * One of the lobby's lists. After a live move of a room the list neither held nor holds now, it stays as it
+   * was without a pass over the rooms.
+   */
+  function lobbyList(keepOf: () => (r: RankedRoom) => boolean, queryOf: () => string) {
+    let from: readonly RankedRoom[] | null = null
+    return computed((before?: LobbyRoom[]) => {
+      const list = ranked.value
+      const keep = keepOf()
+      const q = queryOf()
+      const shows = (r: RankedRoom) => keep(r) && (!q || r.searchName.includes(q))
+      const move = lastMove
+      const untouched = !!before && !!move && move.from === from && move.to === list && !shows(move.was) && !shows(move.is)
+      from = list
+      return untouched && before ? before : pick(list, q, keep, before)
+    })
+  }
 
-  const filteredRooms = computed((before?: LobbyRoom[]) => {
-    const country = selectedCountryId.value
-    const keep =
-      country === VIP_COUNTRY_ID
-        ? (r: RankedRoom) => r.listed && r.activeVip
-        : (r: RankedRoom) => r.listed && r.room.countryId === country
-    return pick(ranked.value, query.value, keep, before)
-  })
+  const activeVip = (r: RankedRoom) => r.listed && r.activeVip
+  const vipRooms = lobbyList(
+    () => activeVip,
+    () => '',
+  )
 
-  const favoriteRooms = computed((before?: LobbyRoom[]) => pick(ranked.value, query.value, (r) => r.room.favorite, before))
+  const filteredRooms = lobbyList(
+    () => {
+      const country = selectedCountryId.value
+      return country === VIP_COUNTRY_ID ? activeVip : (r: RankedRoom) => r.listed && r.room.countryId === country
+    },
+    () => query.value,
+  )
+
+  const favoriteRooms = lobbyList(
+    () => (r: RankedRoom) => r.room.favorite,
+    () => query.value,
+  )
 
   const sortedCountries = computed(() => [...countries.value].sort((a, b) => b.rooms - a.rooms))
   const totalUsers = computed(() => countries.value.reduce((sum, c) => sum + c.users, 0))
