@@ -1,8 +1,8 @@
 // A lookup by key over a list that changes many times a second and is read from many places at once: every chat
 // line looks up its sender among the room's members. Each key read is tracked on its own, so a change to the list
 // redraws only the readers whose entry changed, instead of every line in the chat on each join or leave.
-import { shallowRef, watch, type ShallowRef } from 'vue'
-import { listChange } from './listChange'
+import { shallowRef, toRaw, watch, type ShallowRef } from 'vue'
+import { listEdits } from './listChange'
 
 export function createKeyedLookup<T>(source: () => readonly T[] | null | undefined, keyOf: (item: T) => unknown): (key: string) => T | undefined {
   let latest: readonly T[] = []
@@ -61,10 +61,10 @@ export function createKeyedLookup<T>(source: () => readonly T[] | null | undefin
     source,
     (list) => {
       const before = latest
-      latest = list ?? []
-      const change = entries ? listChange(before, latest) : ({ kind: 'other' } as const)
-      if (change.kind === 'same') return
-      if (change.kind === 'other') {
+      // The items as they are, not through the store's proxies: they are replaced, never changed in place.
+      latest = toRaw(list) ?? []
+      const edits = entries ? listEdits(before, latest) : null
+      if (!edits) {
         entries = null
         if (readers.size === 0) return
         const next = index()
@@ -72,10 +72,12 @@ export function createKeyedLookup<T>(source: () => readonly T[] | null | undefin
         for (const [key, reader] of readers) reader.value = next.get(key)
         return
       }
-      const gone = change.kind === 'remove' ? change.item : change.kind === 'replace' ? change.before : null
-      const come = change.kind === 'insert' || change.kind === 'replace' ? change.item : null
-      const keys = [gone === null ? null : mend(gone, -1), come === null ? null : mend(come, 1)]
-      for (const key of new Set(keys)) tell(key)
+      const keys = new Set<string | null>()
+      for (const change of edits) {
+        if (change.kind !== 'insert') keys.add(mend(change.kind === 'remove' ? change.item : change.before, -1))
+        if (change.kind !== 'remove') keys.add(mend(change.item, 1))
+      }
+      for (const key of keys) tell(key)
     },
     { immediate: true, flush: 'sync' },
   )

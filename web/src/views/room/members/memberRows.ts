@@ -3,7 +3,8 @@
 // anything else rebuilds them in one pass, where a member whose inputs did not change keeps the very same row
 // object, so only the rows concerned are drawn again.
 import { isStaffType, normalizeAccountType, type AccountType, type RoomUser } from '@/realtime'
-import { listChange, type ListChange } from '../listChange'
+import { toRaw } from 'vue'
+import { listEdits, type ListEdit } from '../listChange'
 import { knownBackground } from './profileBackgrounds'
 
 export type MicState = 'speaker' | 'queued' | 'none'
@@ -176,43 +177,37 @@ export function createMemberRowBuilder() {
   }
 
   /**
-   * The rows after one member joined at the end, left, or changed, everything else as before; null when the
-   * change is another kind (the rows are then built again).
+   * Mends `rows` (a copy of the last build's) for one member who joined at the end, left, or changed, everything
+   * else as before; false when the change is another kind (the rows are then built again).
    */
-  function mended(change: ListChange<RoomUser>, src: MemberSources, rows: readonly MemberRow[]): MemberRow[] | null {
+  function mend(change: ListEdit<RoomUser>, src: MemberSources, users: readonly RoomUser[], rows: MemberRow[]): boolean {
     if (change.kind === 'insert') {
       const user = change.item
-      if (change.at !== src.users.length - 1 || !user || typeof user.clientId !== 'string' || cache.has(user.clientId)) return null
-      if (readFacts(user, src).micState !== 'none') return null
+      if (change.at !== users.length - 1 || !user || typeof user.clientId !== 'string' || cache.has(user.clientId)) return false
+      if (readFacts(user, src).micState !== 'none') return false
       const row = buildRow(user, facts, change.at)
       cache.set(user.clientId, { user, row, seen: generation })
-      return [...rows, row]
+      rows.push(row)
+      return true
     }
+    const gone = change.kind === 'remove' ? change.item : change.before
+    const cached = gone && cache.get(gone.clientId)
+    if (!cached || cached.user !== gone) return false
+    const at = rows.indexOf(cached.row)
+    if (at < 0) return false
     if (change.kind === 'remove') {
-      const cached = change.item && cache.get(change.item.clientId)
-      if (!cached || cached.user !== change.item) return null
-      const at = rows.indexOf(cached.row)
-      if (at < 0) return null
-      cache.delete(change.item.clientId)
-      const next = rows.slice()
-      next.splice(at, 1)
-      for (const row of next) if (row.position > change.at) row.position -= 1
-      return next
+      cache.delete(gone.clientId)
+      rows.splice(at, 1)
+      for (const row of rows) if (row.position > change.at) row.position -= 1
+      return true
     }
-    if (change.kind === 'replace') {
-      const user = change.item
-      const cached = change.before && cache.get(change.before.clientId)
-      if (!cached || cached.user !== change.before || !user || user.clientId !== change.before.clientId) return null
-      const at = rows.indexOf(cached.row)
-      if (at < 0) return null
-      const row = buildRow(user, readFacts(user, src), change.at)
-      if (row.micState !== cached.row.micState) return null
-      cache.set(user.clientId, { user, row, seen: generation })
-      const next = rows.slice()
-      next[at] = row
-      return next
-    }
-    return null
+    const user = change.item
+    if (!user || user.clientId !== gone.clientId) return false
+    const row = buildRow(user, readFacts(user, src), change.at)
+    if (row.micState !== cached.row.micState) return false
+    cache.set(user.clientId, { user, row, seen: generation })
+    rows[at] = row
+    return true
   }
 
   const sameFacts = (a: MemberSources, b: MemberSources) =>
@@ -223,22 +218,28 @@ export function createMemberRowBuilder() {
     a.publishers === b.publishers &&
     a.typingIds === b.typingIds
 
-  let last: { src: MemberSources; rows: MemberRow[] } | null = null
+  let last: { src: MemberSources; users: readonly RoomUser[]; rows: MemberRow[] } | null = null
 
   return function build(src: MemberSources): MemberRow[] {
+    // The members as they are, not through the store's proxies: they are replaced, never changed in place.
+    const users = toRaw(src.users)
     if (last && sameFacts(last.src, src)) {
-      const change = listChange(last.src.users, src.users)
-      const rows = change.kind === 'same' ? last.rows : mended(change, src, last.rows)
-      if (rows) {
-        last = { src, rows }
+      const edits = listEdits(last.users, users)
+      if (edits?.length === 0) {
+        last = { src, users, rows: last.rows }
+        return last.rows
+      }
+      const rows = last.rows.slice()
+      if (edits?.every((change) => mend(change, src, users, rows))) {
+        last = { src, users, rows }
         return rows
       }
     }
-    last = { src, rows: buildAll(src) }
+    last = { src, users, rows: buildAll(src, users) }
     return last.rows
   }
 
-  function buildAll(src: MemberSources): MemberRow[] {
+  function buildAll(src: MemberSources, users: readonly RoomUser[]): MemberRow[] {
     generation += 1
     const speakers = new Set(src.speakerIds)
     const queueIndex = new Map<string, number>()
@@ -248,7 +249,6 @@ export function createMemberRowBuilder() {
     speaking.length = 0
     others.length = 0
     const queued: Array<MemberRow | undefined> = new Array(src.queueIds.length)
-    const { users } = src
     let seen = 0
     for (let position = 0; position < users.length; position++) {
       const user = users[position]
