@@ -10,8 +10,9 @@
 //     500 lines against the end;
 //   - the lobby of 5,000 rooms with 100 `lobby:occupancy` events/s;
 //   - a member joining and another leaving, in a room of 2,000 members.
-// Usage: node bench/busy-room.mjs [--soak N] [--seconds S] [--chromium-only|--host-only]
-//   (default: a soak of 20,000 messages, 8-second windows, both engines)
+// Usage: node bench/busy-room.mjs [--soak N] [--seconds S] [--chromium-only|--host-only] [--cases a,b,...]
+//   (default: a soak of 20,000 messages, 8-second windows, both engines, the cases chat, burst, lobby, members
+//   and soak)
 import { loadavg } from 'node:os'
 import { attachRealtime, createService } from './pageBench.mjs'
 import { builtSite, openInChromium, openInHost } from './pageTargets.mjs'
@@ -25,6 +26,8 @@ const option = (name, fallback) => {
 const SOAK = option('--soak', 20_000)
 const SECONDS = option('--seconds', 8)
 const ENGINES = process.argv.includes('--host-only') ? ['host'] : process.argv.includes('--chromium-only') ? ['chromium'] : ['host', 'chromium']
+const at = process.argv.indexOf('--cases')
+const CASES = new Set(at >= 0 ? process.argv[at + 1].split(',') : ['chat', 'burst', 'lobby', 'members', 'soak'])
 const ROOM = 3
 const MEMBERS = 2000
 const GOALS = { chatMs: 2, framesOverPct: 1, burstS: 10, lobbyMs: 1, memberPairMs: 2 }
@@ -99,6 +102,7 @@ async function withService(fn) {
 
 async function open(engine, path, options) {
   const target = engine === 'host' ? await openInHost(path, options) : await openInChromium(site, path, options)
+  results[engine].engine = target.engine
   const session = await target.page.context().newCDPSession(target.page)
   await session.send('Performance.enable')
   return { ...target, session }
@@ -159,7 +163,6 @@ async function burstCase(engine) {
 }
 
 async function soakCase(engine) {
-  if (!SOAK) return null
   return withService(async (service, realtime) => {
     const room = await openRoom(engine, service, realtime, 20)
     try {
@@ -243,13 +246,12 @@ const results = {}
 try {
   for (const engine of ENGINES) {
     const r = (results[engine] = {})
-    r.chat = await chatCases(engine)
-    r.engine = r.chat.engine
-    r.burst = await burstCase(engine)
-    r.lobby = await lobbyCase(engine)
-    r.members = await memberCase(engine)
-    r.soak = await soakCase(engine)
-    console.error(`${r.engine}: done`)
+    if (CASES.has('chat')) r.chat = await chatCases(engine)
+    if (CASES.has('burst')) r.burst = await burstCase(engine)
+    if (CASES.has('lobby')) r.lobby = await lobbyCase(engine)
+    if (CASES.has('members')) r.members = await memberCase(engine)
+    if (CASES.has('soak') && SOAK) r.soak = await soakCase(engine)
+    console.error(`${engine}: done`)
   }
 } finally {
   await site?.close()
@@ -259,18 +261,30 @@ const ms = (v) => `${v.toFixed(2)} ms`
 const pct = (g) => (100 * g.over) / Math.max(1, g.frames)
 const frames = (g) => `${g.over}/${g.frames} frames over ${FRAME_BUDGET_MS} ms (${pct(g).toFixed(1)} %)`
 const verdict = (ok) => (ok ? 'met' : 'NOT met')
-const rows = [
+const chatRows = [
   ['chat, empty, 20/s: per message', (r) => `${ms(r.chat.empty.ms)} (raw ${ms(r.chat.empty.rawMs)})`, `≤ ${GOALS.chatMs} ms`, (r) => r.chat.empty.ms <= GOALS.chatMs],
   ['  frames', (r) => frames(r.chat.empty.gaps), `≤ ${GOALS.framesOverPct} % (Chromium)`, (r, e) => e !== 'chromium' || pct(r.chat.empty.gaps) <= GOALS.framesOverPct],
   ['chat after 2,000, 20/s: per message', (r) => `${ms(r.chat.full.ms)} (raw ${ms(r.chat.full.rawMs)})`, `≤ ${GOALS.chatMs} ms`, (r) => r.chat.full.ms <= GOALS.chatMs],
   ['  frames', (r) => frames(r.chat.full.gaps), `≤ ${GOALS.framesOverPct} % (Chromium)`, (r, e) => e !== 'chromium' || pct(r.chat.full.gaps) <= GOALS.framesOverPct],
   ['  lines in the page', (r) => `${r.chat.lines}`, 'bounded (500)', (r) => r.chat.lines <= 500],
+]
+const burstRows = [
   ['burst of 10,000: last one shown after', (r) => `${r.burst.seconds.toFixed(2)} s, ${r.burst.lines} lines, ${r.burst.whole ? 'newest in order' : 'GAPS'}`, `≤ ${GOALS.burstS} s`, (r) => r.burst.seconds <= GOALS.burstS && r.burst.whole],
+]
+const lobbyRows = [
   ['lobby 5,000 rooms, 100 events/s: per event', (r) => `${ms(r.lobby.ms)} (raw ${ms(r.lobby.rawMs)}), ${r.lobby.drawn} rows drawn`, `≤ ${GOALS.lobbyMs} ms`, (r) => r.lobby.ms <= GOALS.lobbyMs],
   ['  frames', (r) => frames(r.lobby.gaps), `≤ ${GOALS.framesOverPct} % (Chromium)`, (r, e) => e !== 'chromium' || pct(r.lobby.gaps) <= GOALS.framesOverPct],
+]
+const memberRows = [
   ['members 2,000: per join + leave', (r) => `${ms(r.members.ms)} (raw ${ms(r.members.rawMs)})`, `≤ ${GOALS.memberPairMs} ms`, (r) => r.members.ms <= GOALS.memberPairMs],
 ]
-if (SOAK) {
+const rows = [
+  ...(CASES.has('chat') ? chatRows : []),
+  ...(CASES.has('burst') ? burstRows : []),
+  ...(CASES.has('lobby') ? lobbyRows : []),
+  ...(CASES.has('members') ? memberRows : []),
+]
+if (SOAK && CASES.has('soak')) {
   rows.push(
     [`soak ${SOAK} at 50/s: shown`, (r) => `${r.soak.seen} of ${r.soak.sent}, connection ${r.soak.kept ? 'kept' : 'DROPPED'}`, 'all, kept', (r) => r.soak.seen === r.soak.sent && r.soak.kept],
     ['  heap after 500 lines → end', (r) => `${r.soak.early.heapMiB.toFixed(1)} → ${r.soak.late.heapMiB.toFixed(1)} MiB`, 'flat', (r) => r.soak.late.heapMiB <= r.soak.early.heapMiB * 1.15 + 1],
