@@ -121,7 +121,10 @@ async function openRoom(engine, service, realtime, members) {
 }
 
 const shown = (page, id, timeout = 120_000) =>
-  page.waitForFunction((i) => !!document.querySelector(`.chat-messages [data-message-id="${i}"]`), id, { timeout, polling: 50 })
+  page.waitForFunction((i) => !!document.querySelector(`.chat-messages [data-message-id="${i}"]`), id, { timeout, polling: 50 }).catch(async (error) => {
+    const last = await page.evaluate(() => [...document.querySelectorAll('.chat-messages .message')].at(-1)?.dataset.messageId).catch(() => 'no page')
+    throw new Error(`${id} not shown; the last line is ${last}: ${error.message}`)
+  })
 
 const linesIn = (page) => page.evaluate(() => document.querySelectorAll('.chat-messages .message').length)
 
