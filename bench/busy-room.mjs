@@ -120,6 +120,17 @@ async function openRoom(engine, service, realtime, members) {
   return { ...target, crowd, talk }
 }
 
+/** `fn` with a room page among `members`, on a fresh stand-in. */
+const inRoom = (engine, members, fn) =>
+  withService(async (service, realtime) => {
+    const room = await openRoom(engine, service, realtime, members)
+    try {
+      return await fn(room, realtime)
+    } finally {
+      await room.close()
+    }
+  })
+
 const shown = (page, id, timeout = 120_000) =>
   page.waitForFunction((i) => !!document.querySelector(`.chat-messages [data-message-id="${i}"]`), id, { timeout, polling: 50 }).catch(async (error) => {
     const last = await page.evaluate(() => [...document.querySelectorAll('.chat-messages .message')].at(-1)?.dataset.messageId).catch(() => 'no page')
@@ -130,75 +141,60 @@ const linesIn = (page) => page.evaluate(() => document.querySelectorAll('.chat-m
 
 // --- the cases ---------------------------------------------------------------------------------------------
 async function chatCases(engine) {
-  return withService(async (service, realtime) => {
-    const room = await openRoom(engine, service, realtime, 20)
-    try {
-      const empty = await perEvent(room.page, room.session, 20, (i) => room.talk(`a-${i}`, i))
-      for (let i = 0; i < 2000; i++) room.talk(`fill-${i}`, i)
-      await shown(room.page, 'fill-1999')
-      const full = await perEvent(room.page, room.session, 20, (i) => room.talk(`b-${i}`, i))
-      const lines = await linesIn(room.page)
-      return { engine: room.engine, empty, full, lines }
-    } finally {
-      await room.close()
-    }
+  return inRoom(engine, 20, async (room) => {
+    const empty = await perEvent(room.page, room.session, 20, (i) => room.talk(`a-${i}`, i))
+    for (let i = 0; i < 2000; i++) room.talk(`fill-${i}`, i)
+    await shown(room.page, 'fill-1999')
+    const full = await perEvent(room.page, room.session, 20, (i) => room.talk(`b-${i}`, i))
+    const lines = await linesIn(room.page)
+    return { engine: room.engine, empty, full, lines }
   })
 }
 
 async function burstCase(engine) {
-  return withService(async (service, realtime) => {
-    const room = await openRoom(engine, service, realtime, 20)
-    try {
-      const N = 10_000
-      const started = performance.now()
-      for (let i = 0; i < N; i++) room.talk(`burst-${i}`, i)
-      await shown(room.page, `burst-${N - 1}`)
-      const seconds = (performance.now() - started) / 1000
-      // The newest lines, in order and without a gap.
-      const ids = await room.page.evaluate(() => [...document.querySelectorAll('.chat-messages .message')].map((e) => e.dataset.messageId))
-      const numbers = ids.map((id) => Number(id.slice('burst-'.length)))
-      const whole = numbers.every((n, i) => i === 0 || n === numbers[i - 1] + 1) && numbers.at(-1) === N - 1
-      return { seconds, lines: ids.length, whole }
-    } finally {
-      await room.close()
-    }
+  return inRoom(engine, 20, async (room) => {
+    const N = 10_000
+    const started = performance.now()
+    for (let i = 0; i < N; i++) room.talk(`burst-${i}`, i)
+    await shown(room.page, `burst-${N - 1}`)
+    const seconds = (performance.now() - started) / 1000
+    // The newest lines, in order and without a gap.
+    const ids = await room.page.evaluate(() => [...document.querySelectorAll('.chat-messages .message')].map((e) => e.dataset.messageId))
+    const numbers = ids.map((id) => Number(id.slice('burst-'.length)))
+    const whole = numbers.every((n, i) => i === 0 || n === numbers[i - 1] + 1) && numbers.at(-1) === N - 1
+    return { seconds, lines: ids.length, whole }
   })
 }
 
 async function soakCase(engine) {
-  return withService(async (service, realtime) => {
-    const room = await openRoom(engine, service, realtime, 20)
-    try {
-      const socketsOf = () => realtime.snapshot().sockets.filter((s) => s.roomId === ROOM).map((s) => s.socketId)
-      const before = socketsOf()
-      // Every line that ever enters the page, counted as it does.
-      await room.page.evaluate(() => {
-        window.__soakSeen = new Set()
-        new MutationObserver((changes) => {
-          for (const change of changes) {
-            for (const node of change.addedNodes) {
-              if (node.nodeType !== 1) continue
-              for (const line of [node, ...node.querySelectorAll('[data-message-id]')]) {
-                if (line.dataset.messageId?.startsWith('soak-')) window.__soakSeen.add(line.dataset.messageId)
-              }
+  return inRoom(engine, 20, async (room, realtime) => {
+    const socketsOf = () => realtime.snapshot().sockets.filter((s) => s.roomId === ROOM).map((s) => s.socketId)
+    const before = socketsOf()
+    // Every line that ever enters the page, counted as it does.
+    await room.page.evaluate(() => {
+      window.__soakSeen = new Set()
+      new MutationObserver((changes) => {
+        for (const change of changes) {
+          for (const node of change.addedNodes) {
+            if (node.nodeType !== 1) continue
+            for (const line of [node, ...node.querySelectorAll('[data-message-id]')]) {
+              if (line.dataset.messageId?.startsWith('soak-')) window.__soakSeen.add(line.dataset.messageId)
             }
           }
-        }).observe(document.querySelector('.chat-messages'), { childList: true, subtree: true })
-      })
-      const pump = steady(50, (i) => room.talk(`soak-${i}`, i), SOAK)
-      await shown(room.page, 'soak-499')
-      const early = await metricsOf(room.session)
-      const sent = await pump.done
-      await shown(room.page, `soak-${sent - 1}`, 60_000).catch(() => {})
-      await sleep(500)
-      const late = await metricsOf(room.session)
-      const seen = await room.page.evaluate(() => window.__soakSeen.size)
-      const after = socketsOf()
-      const kept = before.length === 1 && after.length === 1 && before[0] === after[0]
-      return { sent, seen, kept, early, late, lines: await linesIn(room.page) }
-    } finally {
-      await room.close()
-    }
+        }
+      }).observe(document.querySelector('.chat-messages'), { childList: true, subtree: true })
+  })
+  const pump = steady(50, (i) => room.talk(`soak-${i}`, i), SOAK)
+  await shown(room.page, 'soak-499')
+  const early = await metricsOf(room.session)
+  const sent = await pump.done
+  await shown(room.page, `soak-${sent - 1}`, 60_000).catch(() => {})
+  await sleep(500)
+  const late = await metricsOf(room.session)
+  const seen = await room.page.evaluate(() => window.__soakSeen.size)
+  const after = socketsOf()
+  const kept = before.length === 1 && after.length === 1 && before[0] === after[0]
+  return { sent, seen, kept, early, late, lines: await linesIn(room.page) }
   })
 }
 
@@ -234,13 +230,8 @@ async function lobbyCase(engine) {
 }
 
 async function memberCase(engine) {
-  return withService(async (service, realtime) => {
-    const room = await openRoom(engine, service, realtime, MEMBERS)
-    try {
-      return await perEvent(room.page, room.session, 10, () => room.crowd.events.presence())
-    } finally {
-      await room.close()
-    }
+  return inRoom(engine, MEMBERS, async (room) => {
+    return await perEvent(room.page, room.session, 10, () => room.crowd.events.presence())
   })
 }
 
