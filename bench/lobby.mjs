@@ -10,107 +10,16 @@
 // The page is a production build in Debian's Chromium (or, with --host, the launcher window of the built
 // desktop host, on Xvfb, whose bundle talks to the stand-in on port 8787: run it in a network namespace).
 // Usage: node bench/lobby.mjs [spread|one] [--host]   (default: both layouts; needs ./scripts/build.sh for --host)
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, resolve } from 'node:path'
-import { fileURLToPath } from 'node:url'
-
-const root = resolve(fileURLToPath(new URL('..', import.meta.url)))
-const web = join(root, 'web')
-const { createService } = await import(join(root, 'service/src/server.mjs'))
-const { attachRealtime } = await import(join(root, 'service/src/realtime/index.mjs'))
+import { attachRealtime, createService } from './pageBench.mjs'
+import { builtSite, openInChromium, openInHost } from './pageTargets.mjs'
+import { LOBBY_COUNTRIES as COUNTRIES, LOBBY_ROOMS as ROOMS, seedLobby } from './lobbySeed.mjs'
 
 const ON_HOST = process.argv.includes('--host')
 const args = process.argv.slice(2).filter((a) => !a.startsWith('--'))
 const LAYOUTS = args.length ? args : ['spread', 'one']
-const ROOMS = 5000
-const COUNTRIES = 50
 const LOADS = 5
 const GOALS = { firstRowsMs: 600, keystrokeP95Ms: 8, frameMs: 17 }
 const FIRST_ROWS = '.room-list--rooms .room-item'
-
-// Deterministic, so two runs list the same rooms.
-let seed = 11
-const random = () => ((seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31)
-const pick = (list) => list[Math.floor(random() * list.length)]
-const ADJECTIVES = ['Golden', 'Quiet', 'Blue', 'Desert', 'Silver', 'Evening', 'Old', 'Happy', 'Jasmine', 'Cedar']
-const NOUNS = ['Nights', 'Lounge', 'Majlis', 'Breeze', 'Diwan', 'Corner', 'Garden', 'Harbour', 'Stars', 'Cafe']
-const ARABIC = ['ليالي الشام', 'ديوان الأصدقاء', 'نسمة النيل', 'مجلس الطيبين', 'سهرة العرب']
-
-const dateOnly = (ms) => new Date(ms).toISOString().slice(0, 10)
-
-/** Replaces the stand-in's rooms and countries: `spread` puts 100 rooms in each country, `one` all in country 1. */
-function seedLobby(db, layout) {
-  const template = db.rooms[0]
-  const now = Date.now()
-  db.countries = Array.from({ length: COUNTRIES }, (_, i) => ({
-    id: i + 1,
-    name: `Country ${i + 1}`,
-    code: `C${i}`,
-    flag: `/uploads/flags/${['sy', 'sa', 'eg', 'iq', 'jo'][i % 5]}.svg`,
-  }))
-  db.rooms = Array.from({ length: ROOMS }, (_, i) => {
-    const id = 1000 + i
-    const vip = random() < 0.1
-    const gifted = random() < 0.02
-    return {
-      ...template,
-      id,
-      name: random() < 0.15 ? `${pick(ARABIC)} ${i}` : `${pick(ADJECTIVES)} ${pick(NOUNS)} ${i}`,
-      country_id: layout === 'one' ? 1 : 1 + (i % COUNTRIES),
-      owner: `Owner ${i}`,
-      vip,
-      vipExpiryDate: vip ? dateOnly(now + 30 * 86_400_000) : null,
-      expiryDate: random() < 0.02 ? dateOnly(now - 86_400_000) : dateOnly(now + 90 * 86_400_000),
-      isHot: random() < 0.04,
-      recentGifts: gifted ? 1 + Math.floor(random() * 9) : 0,
-      lastGiftAt: gifted ? now - Math.floor(random() * 600_000) : 0,
-    }
-  })
-  db.presence = []
-}
-
-/** A production build served from a loopback port, opened in Debian's Chromium. */
-async function chromiumTarget(serviceUrl) {
-  const { build } = await import(join(web, 'node_modules/vite/dist/node/index.js'))
-  const { launchChromium } = await import(join(web, 'tests/browser/chromium.mjs'))
-  const { serveDist } = await import(join(web, 'tests/browser/serve.mjs'))
-  const out = mkdtempSync(join(tmpdir(), 'korvex-bench-web-'))
-  process.env.VITE_SERVICE_ORIGIN = serviceUrl
-  await build({ root: web, configFile: join(web, 'vite.config.ts'), logLevel: 'error', build: { outDir: out, emptyOutDir: true } })
-  const site = await serveDist(out)
-  const browser = await launchChromium()
-  const page = await browser.context.newPage()
-  return {
-    page,
-    engine: `Chromium ${browser.context.browser()?.version() ?? ''}`,
-    goto: () => page.goto(`${site.origin}/`),
-    async close() {
-      await browser.close().catch(() => {})
-      await site.close()
-      rmSync(out, { recursive: true, force: true })
-    },
-  }
-}
-
-/** The launcher window of the built host. */
-async function hostTarget() {
-  const { launchHost, makeHome, startDisplay } = await import(join(web, 'tests/host/harness.mjs'))
-  const display = await startDisplay()
-  const home = makeHome()
-  const host = await launchHost({ display: display.display, home })
-  const page = await host.pageFor('main')
-  return {
-    page,
-    engine: `the desktop host (${await page.evaluate(() => navigator.userAgent.match(/Chrome\/[\d.]+/)?.[0] ?? '')})`,
-    goto: () => page.reload(),
-    async close() {
-      await host.stop()
-      await display.stop()
-      home.remove()
-    },
-  }
-}
 
 /**
  * Before the page's own scripts: English, country 1 chosen, and a note of the first frame that shows room rows
@@ -229,10 +138,11 @@ const verdict = (ok) => (ok ? 'met' : 'NOT met')
 
 const service = await createService(ON_HOST ? { port: 8787 } : {})
 const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
-let target
+let target, site
 try {
-  target = ON_HOST ? await hostTarget() : await chromiumTarget(service.url)
-  await target.page.addInitScript(watchFirstRows, FIRST_ROWS)
+  const init = { fn: watchFirstRows, arg: FIRST_ROWS }
+  site = ON_HOST ? null : await builtSite(service.url)
+  target = ON_HOST ? await openInHost('/', { init }) : await openInChromium(site, '/', { init })
   console.log(`lobby: ${ROOMS} rooms; ${target.engine}; load average ${(await import('node:os')).loadavg().map((l) => l.toFixed(2)).join(' ')}`)
   for (const layout of LAYOUTS) {
     seedLobby(service.state.db, layout)
@@ -260,6 +170,7 @@ try {
   }
 } finally {
   await target?.close()
+  await site?.close()
   if (!service.realtime) realtime.close()
   await service.close()
 }

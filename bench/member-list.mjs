@@ -7,19 +7,9 @@
 // in the usual mix, an empty chat; kinds is a comma list of floor, presence, typing, mute, status to push only
 // those, in equal shares, or "all"; lines is how many members' messages the chat holds before measuring; --host
 // opens the room in a window of the built desktop host, on Xvfb, instead of Debian's Chromium)
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, resolve } from 'node:path'
-import { fileURLToPath } from 'node:url'
-
-const root = resolve(fileURLToPath(new URL('..', import.meta.url)))
-const web = join(root, 'web')
-const { build } = await import(join(web, 'node_modules/vite/dist/node/index.js'))
-const { createService } = await import(join(root, 'service/src/server.mjs'))
-const { attachRealtime } = await import(join(root, 'service/src/realtime/index.mjs'))
-const { launchChromium } = await import(join(web, 'tests/browser/chromium.mjs'))
-const { serveDist } = await import(join(web, 'tests/browser/serve.mjs'))
-const { FRAME_BUDGET_MS, formatGaps, frameGaps, gapSummary, roomCrowd, roomPath, seededRandom, USUAL_MIX } = await import('./roomLoad.mjs')
+import { attachRealtime, createService } from './pageBench.mjs'
+import { builtSite, openInChromium, openInHost } from './pageTargets.mjs'
+import { FRAME_BUDGET_MS, formatGaps, frameGaps, gapSummary, roomCrowd, roomPath, seededRandom, USUAL_MIX } from './roomLoad.mjs'
 
 const ON_HOST = process.argv.includes('--host')
 const args = process.argv.slice(2).filter((a) => a !== '--host')
@@ -33,59 +23,9 @@ const STATUSES = ['available', 'busy', 'away', 'phone', 'eating', 'sleeping']
 const rng = seededRandom(7)
 const { random } = rng
 
-/** The page in Debian's Chromium: a production build of the web app served from a loopback port. */
-async function openInChromium(serviceUrl, payload) {
-  const out = mkdtempSync(join(tmpdir(), 'korvex-bench-web-'))
-  process.env.VITE_SERVICE_ORIGIN = serviceUrl
-  await build({ root: web, configFile: join(web, 'vite.config.ts'), logLevel: 'error', build: { outDir: out, emptyOutDir: true } })
-  const site = await serveDist(out)
-  const browser = await launchChromium()
-  const page = await browser.context.newPage()
-  await page.addInitScript(() => localStorage.setItem('locale', 'en'))
-  await page.goto(`${site.origin}${roomPath(payload)}`)
-  return {
-    page,
-    engine: `Chromium ${browser.context.browser()?.version() ?? ''}`,
-    async close() {
-      await browser.close().catch(() => {})
-      await site.close()
-      rmSync(out, { recursive: true, force: true })
-    },
-  }
-}
-
-/** A room window of the built host (./scripts/build.sh), whose bundle talks to the stand-in on port 8787. */
-async function openInHost(payload) {
-  const { launchHost, makeHome, startDisplay } = await import(join(web, 'tests/host/harness.mjs'))
-  const display = await startDisplay()
-  const home = makeHome()
-  const host = await launchHost({ display: display.display, home })
-  const main = await host.pageFor('main')
-  await main.evaluate(() => localStorage.setItem('locale', 'en'))
-  const label = `room-${payload.roomId}-${Date.now()}-1`
-  await main.evaluate(
-    ([l, url]) =>
-      window.__KORVEX__.invoke('plugin:webview|create_webview_window', {
-        label: l, url, title: 'Korvex', width: 1280, height: 800, minWidth: 1024, minHeight: 700,
-        decorations: false, resizable: true, maximized: false, center: true,
-      }),
-    [label, roomPath(payload)],
-  )
-  const page = await host.pageFor(label)
-  return {
-    page,
-    engine: `the desktop host (${await page.evaluate(() => navigator.userAgent.match(/Chrome\/[\d.]+/)?.[0] ?? '')})`,
-    async close() {
-      await host.stop()
-      await display.stop()
-      home.remove()
-    },
-  }
-}
-
 const service = await createService(ON_HOST ? { port: 8787 } : {})
 const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
-let target, pump
+let target, site, pump
 try {
 
   // Everybody but the measuring page is a presence record of the stand-in: a member that never speaks itself.
@@ -93,7 +33,8 @@ try {
   const { present, push } = crowd
 
   const payload = { roomId: ROOM, user: { username: 'Bench', avatar: 4, type: 'guest' } }
-  target = ON_HOST ? await openInHost(payload) : await openInChromium(service.url, payload)
+  site = ON_HOST ? null : await builtSite(service.url)
+  target = ON_HOST ? await openInHost(roomPath(payload)) : await openInChromium(site, roomPath(payload))
   const { page } = target
   await page.waitForFunction((n) => document.querySelector('.member-list')?.dataset.memberCount === String(n), MEMBERS, { timeout: 60_000 })
 
@@ -133,6 +74,7 @@ try {
 } finally {
   if (pump) clearInterval(pump)
   await target?.close()
+  await site?.close()
   if (!service.realtime) realtime.close()
   await service.close()
 }

@@ -110,6 +110,23 @@ for (const locale of ['ar', 'en']) {
       assert.deepEqual(await isolationOf(page, GUEST, '.welcome-message'), [{ where: 'welcome-name', by: 'element', sentence: 'rtl' }])
       // Joined: the sentence is ours, so it reads in the window's language whichever script the name opens with.
       assert.deepEqual(await isolationOf(page, VISITOR, '.system-notification'), [{ where: 'notification-username', by: 'element', sentence: dir }])
+
+      // A line of the other script and a voice note stand on the window's side, beside their author's name.
+      const other = locale === 'ar' ? 'hello everyone, a line in English' : 'مرحباً بالجميع، سطر بالعربية'
+      for (const [id, body] of [['other-script', { content: other }], ['voice', { audio: { dataUrl: 'data:audio/webm;base64,AAAA', duration: 3 } }]]) {
+        env.realtime.push({ event: 'chat:message', payload: { id, user: { clientId: visitor.clientId, username: VISITOR }, timestamp: Date.now(), ...body }, roomId: 1 })
+      }
+      await page.waitForSelector('[data-message-id="voice"] .voice-message')
+      const sides = await page.evaluate((rtl) => {
+        const start = (el) => (rtl ? el.getBoundingClientRect().right : el.getBoundingClientRect().left)
+        return ['other-script', 'voice'].map((id) => {
+          const line = document.querySelector(`[data-message-id="${id}"]`)
+          const body = line.querySelector('.message-text, .voice-message')
+          return Math.round(Math.abs(start(body) - start(line.querySelector('.message-avatar'))))
+        })
+      }, dir === 'rtl')
+      assert.deepEqual(sides, [0, 0], 'each body starts where its author’s picture does')
+      assert.equal(await page.$eval('[data-message-id="other-script"] .message-text', (el) => getComputedStyle(el).direction), locale === 'ar' ? 'ltr' : 'rtl')
     })
   })
 }

@@ -47,4 +47,35 @@ describe('keyed lookup', () => {
     })
     scope.stop()
   })
+
+  it('a join or leave reads the key of that item alone, and two items of one key keep the list order', () => {
+    const a = { name: 'a', n: 1 }
+    const twin = { name: 'a', n: 2 }
+    const b = { name: 'b', n: 3 }
+    const list = shallowRef<Item[]>([a, b])
+    const scope = effectScope()
+    let keyed = 0
+    const find = scope.run(() =>
+      createKeyedLookup(
+        () => list.value,
+        (item) => (keyed++, item.name),
+      ),
+    )!
+    expect([find('a')?.n, find('b')?.n]).toEqual([1, 3])
+    keyed = 0
+    const c = { name: 'c', n: 4 }
+    list.value = [a, b, c]
+    list.value = [a, c]
+    list.value = [a, { ...c, n: 5 }]
+    expect(keyed).toBe(4)
+    expect([find('b'), find('c')?.n]).toEqual([undefined, 5])
+    // A second item of a key does not take the first one's place; when the first goes, it does.
+    list.value = [...list.value, twin]
+    expect(find('a')).toBe(a)
+    list.value = list.value.filter((item) => item !== a)
+    expect(find('a')).toBe(twin)
+    list.value = list.value.filter((item) => item !== twin)
+    expect(find('a')).toBeUndefined()
+    scope.stop()
+  })
 })

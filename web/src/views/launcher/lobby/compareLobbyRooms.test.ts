@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { localDay, room } from '../testing/builders'
-import { sortLobbyRooms } from './compareLobbyRooms'
+import { moveRankedRoom, rankLobbyRooms, sortLobbyRooms } from './compareLobbyRooms'
 
 const now = new Date(2026, 2, 1, 12, 0).getTime()
 const order = (...rooms: ReturnType<typeof room>[]) => sortLobbyRooms(rooms, now).map((r) => r.name)
@@ -61,5 +61,31 @@ describe('compareLobbyRooms', () => {
   it('7: rooms equal on every key keep the order they were listed in', () => {
     const names = Array.from({ length: 12 }, (_, i) => `same ${i}`)
     expect(order(...names.map((name) => room({ name, users: 5 })))).toEqual(names)
+  })
+})
+
+describe('moveRankedRoom', () => {
+  it('puts a room whose figures changed where a full ranking puts it, equal rooms in list order', () => {
+    const rooms = Array.from({ length: 40 }, (_, i) =>
+      room({ id: i + 1, name: `r${i}`, users: i % 5, vipCount: i % 7 === 0 ? 1 : 0, vip: i % 9 === 0, lastGiftAt: i % 13 === 0 ? now - 1000 * i : 0 }),
+    )
+    let list = rooms
+    let ranked: readonly ReturnType<typeof rankLobbyRooms>[number][] = rankLobbyRooms(list, now)
+    const changes: Array<Partial<(typeof rooms)[number]>> = [
+      { users: 9 },
+      { users: 0 },
+      { vipCount: 2 },
+      { recentGifts: 3 },
+      { lastGiftAt: now - 10 },
+      { users: 2 },
+    ]
+    changes.forEach((change, i) => {
+      const at = (i * 17) % list.length
+      const changed = { ...list[at], ...change }
+      list = list.map((r, j) => (j === at ? changed : r))
+      ranked = moveRankedRoom(ranked, changed, now)
+      expect(ranked.map((r) => r.room.name)).toEqual(sortLobbyRooms(list, now).map((r) => r.name))
+    })
+    expect(moveRankedRoom(ranked, room({ id: 999 }), now)).toBe(ranked)
   })
 })

@@ -56,6 +56,8 @@ export function occupiedRoom(room: LobbyRoom, event: LobbyOccupancyEvent, source
 export interface LobbyLists {
   rooms: LobbyRoom[]
   countries: Country[]
+  /** The room the event changed, as it is now (absent when it is not listed). */
+  changed?: LobbyRoom
 }
 
 /**
@@ -70,10 +72,11 @@ export function applyLobbyOccupancy(
   if (!event || typeof event !== 'object' || !present(event.roomId)) return lists
   const roomId = Number(event.roomId)
   let rooms = lists.rooms
+  let changed: LobbyRoom | undefined
   const at = rooms.findIndex((r) => r.id === roomId)
   if (at >= 0) {
     rooms = rooms.slice()
-    rooms[at] = occupiedRoom(rooms[at], event, sources)
+    changed = rooms[at] = occupiedRoom(rooms[at], event, sources)
   }
   let countries = lists.countries
   const countryId = num(event.countryId, 0)
@@ -84,5 +87,5 @@ export function applyLobbyOccupancy(
       countries[c] = { ...countries[c], users: Math.max(0, countries[c].users + num(event.delta, 0)) }
     }
   }
-  return { rooms, countries }
+  return { rooms, countries, changed }
 }

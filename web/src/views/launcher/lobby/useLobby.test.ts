@@ -3,8 +3,15 @@ import { effectScope, nextTick, ref } from 'vue'
 import type { AxiosResponse } from 'axios'
 import { notifications, notify } from '@/shell/useNotifications'
 import { localDay, memoryStorage } from '../testing/builders'
+import { parseLocalDate } from '../shared/localDate'
 import { VIP_COUNTRY_ID } from './lobbyRoom'
 import { readSelectedCountryId, useLobby, type LobbySources } from './useLobby'
+
+// Counted: a live event must not read the rooms' dates again.
+vi.mock('../shared/localDate', async (original) => {
+  const real = await original<typeof import('../shared/localDate')>()
+  return { ...real, parseLocalDate: vi.fn(real.parseLocalDate) }
+})
 
 const answer = (data: unknown) => Promise.resolve({ data } as AxiosResponse)
 
@@ -201,6 +208,29 @@ describe('time', () => {
     expect(names(lobby.filteredRooms.value)).toEqual(['a', 'b'])
     expect(lobby.totalUsers.value).toBe(14)
     expect(told).toEqual([[1, 9]])
+  })
+
+  it('a live event moves its room without reading any date, and leaves a list without that room as it was', async () => {
+    const svc = service(
+      [
+        { id: 1, name: 'a', country_id: 1, users: 5, expiryDate: localDay(3) },
+        { id: 2, name: 'b', country_id: 1, users: 2, expiryDate: localDay(3) },
+        { id: 3, name: 'c', country_id: 2, users: 1, expiryDate: localDay(3) },
+      ],
+      [{ id: 1, name: 'Syria', users: 7, rooms: 2 }, { id: 2, name: 'Iraq', users: 1, rooms: 1 }],
+    )
+    const { lobby } = await loaded(svc)
+    await lobby.handleCountrySelect(1)
+    const shown = lobby.filteredRooms.value
+    vi.mocked(parseLocalDate).mockClear()
+    lobby.applyOccupancy({ roomId: 3, countryId: 2, userCount: 30, delta: 29 })
+    expect(lobby.filteredRooms.value).toBe(shown)
+    lobby.applyOccupancy({ roomId: 2, countryId: 1, userCount: 9, delta: 7 })
+    expect(names(lobby.filteredRooms.value)).toEqual(['b', 'a'])
+    expect(parseLocalDate).not.toHaveBeenCalled()
+    void lobby.handleCountrySelect(2)
+    expect(names(lobby.filteredRooms.value)).toEqual(['c'])
+    expect(lobby.filteredRooms.value[0].users).toBe(30)
   })
 })
 

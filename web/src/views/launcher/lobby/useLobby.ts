@@ -1,12 +1,12 @@
 // The lobby: the countries and the whole room list from the service (through the shared GET cache), the
 // chosen country, favourites and search, and live occupancy. The service is asked for all rooms at once;
 // country, VIP state and search are filtered here, so choosing a country never waits for a room request.
-import { computed, ref, shallowRef, type Ref } from 'vue'
+import { computed, ref, shallowRef, watch, type Ref } from 'vue'
 import type { AxiosResponse } from 'axios'
 import { answerSentAt, CountryService, RoomService } from '@/api'
 import { notify } from '@/shell/useNotifications'
 import { translateOr } from '../shared/translateOr'
-import { rankLobbyRooms, type RankedRoom } from './compareLobbyRooms'
+import { moveRankedRoom, rankLobbyRooms, type RankedRoom } from './compareLobbyRooms'
 import { applyStoredFavorites, storeFavorites } from './favorites'
 import {
   listOf,
@@ -54,11 +54,14 @@ export function readSelectedCountryId(storage: Storage = localStorage): number {
   }
 }
 
-/** The rooms, in lobby order, that `keep` accepts and whose name contains the search text: one pass. */
-function pick(ranked: readonly RankedRoom[], query: string, keep: (r: RankedRoom) => boolean): LobbyRoom[] {
+/**
+ * The rooms, in lobby order, that `keep` accepts and whose name contains the search text: one pass. The list
+ * shown before comes back when nothing in it changed, so that a change to a room it does not hold draws nothing.
+ */
+function pick(ranked: readonly RankedRoom[], query: string, keep: (r: RankedRoom) => boolean, before?: LobbyRoom[]): LobbyRoom[] {
   const out: LobbyRoom[] = []
   for (const r of ranked) if (keep(r) && (!query || r.searchName.includes(query))) out.push(r.room)
-  return out
+  return before && before.length === out.length && out.every((room, i) => room === before[i]) ? before : out
 }
 
 export function useLobby(options: UseLobbyOptions) {
@@ -69,8 +72,10 @@ export function useLobby(options: UseLobbyOptions) {
   const isLoadingCountries = ref(true)
   const isLoadingRooms = ref(true)
   const selectedCountryId = ref<number>(VIP_COUNTRY_ID)
-  const tick = useLobbyClock(rooms)
   const live = noLiveChanges()
+  /** The room a live event changed, while the list that holds it replaces the current one. */
+  let liveChange: LobbyRoom | null = null
+  const tick = useLobbyClock(rooms, () => liveChange)
 
   /** When the request behind an answer was sent: the cache knows; otherwise it went out when it was asked for. */
   const sentAt = (response: AxiosResponse, asked: number) => answerSentAt(response) ?? asked
@@ -133,7 +138,9 @@ export function useLobby(options: UseLobbyOptions) {
 
   function applyOccupancy(event: LobbyOccupancyEvent | null | undefined): void {
     const next = applyLobbyOccupancy({ rooms: rooms.value, countries: countries.value }, event, sources.occupancy)
+    liveChange = next.changed ?? null
     rooms.value = next.rooms
+    liveChange = null
     countries.value = next.countries
     if (event && event.roomId !== undefined && event.roomId !== null) {
       noteLiveChange(live, Number(event.roomId), Number(event.countryId) || 0, event, sources.occupancy.now())
@@ -144,26 +151,62 @@ export function useLobby(options: UseLobbyOptions) {
   const query = computed(() => options.searchQuery.value.trim().toLowerCase())
 
   /**
-   * Every room with its tests and in lobby order, worked out again only when the rooms change or the lobby clock
-   * wakes (a date or a fresh gift ran out); the lists below are each one pass over it.
+   * Every room with its tests and in lobby order, worked out again when a list answer (or a favourite) changes
+   * the rooms or the lobby clock wakes (a date or a fresh gift ran out). A live change of one room only moves
+   * that room. The lists below are each one pass over it.
    */
-  const ranked = computed(() => {
-    void tick.value
-    return rankLobbyRooms(rooms.value, Date.now())
-  })
+  const ranked = shallowRef<readonly RankedRoom[]>([])
+  /** The last live move: the ranked list before and after it, and the room as it was and is. */
+  let lastMove: { from: readonly RankedRoom[]; to: readonly RankedRoom[]; was: RankedRoom; is: RankedRoom } | null = null
+  watch(
+    [rooms, tick],
+    () => {
+      const now = Date.now()
+      const from = ranked.value
+      const was = liveChange ? from.find((r) => r.room.id === liveChange?.id) : undefined
+      ranked.value = liveChange ? moveRankedRoom(from, liveChange, now) : rankLobbyRooms(rooms.value, now)
+      const is = was && ranked.value.find((r) => r.room === liveChange)
+      lastMove = was && is ? { from, to: ranked.value, was, is } : null
+    },
+    { flush: 'sync', immediate: true },
+  )
 
-  const vipRooms = computed(() => pick(ranked.value, '', (r) => r.listed && r.activeVip))
+  /**
+   * One of the lobby's lists. After a live move of a room the list neither held nor holds now, it stays as it
+   * was without a pass over the rooms.
+   */
+  function lobbyList(keepOf: () => (r: RankedRoom) => boolean, queryOf: () => string) {
+    let from: readonly RankedRoom[] | null = null
+    return computed((before?: LobbyRoom[]) => {
+      const list = ranked.value
+      const keep = keepOf()
+      const q = queryOf()
+      const shows = (r: RankedRoom) => keep(r) && (!q || r.searchName.includes(q))
+      const move = lastMove
+      const untouched = !!before && !!move && move.from === from && move.to === list && !shows(move.was) && !shows(move.is)
+      from = list
+      return untouched && before ? before : pick(list, q, keep, before)
+    })
+  }
 
-  const filteredRooms = computed(() => {
-    const country = selectedCountryId.value
-    const keep =
-      country === VIP_COUNTRY_ID
-        ? (r: RankedRoom) => r.listed && r.activeVip
-        : (r: RankedRoom) => r.listed && r.room.countryId === country
-    return pick(ranked.value, query.value, keep)
-  })
+  const activeVip = (r: RankedRoom) => r.listed && r.activeVip
+  const vipRooms = lobbyList(
+    () => activeVip,
+    () => '',
+  )
 
-  const favoriteRooms = computed(() => pick(ranked.value, query.value, (r) => r.room.favorite))
+  const filteredRooms = lobbyList(
+    () => {
+      const country = selectedCountryId.value
+      return country === VIP_COUNTRY_ID ? activeVip : (r: RankedRoom) => r.listed && r.room.countryId === country
+    },
+    () => query.value,
+  )
+
+  const favoriteRooms = lobbyList(
+    () => (r: RankedRoom) => r.room.favorite,
+    () => query.value,
+  )
 
   const sortedCountries = computed(() => [...countries.value].sort((a, b) => b.rooms - a.rooms))
   const totalUsers = computed(() => countries.value.reduce((sum, c) => sum + c.users, 0))

@@ -14,14 +14,19 @@ export function nextLobbyChange(rooms: readonly LobbyRoom[], now: number): numbe
   return next
 }
 
-/** A counter that changes whenever the time-dependent parts of the lists may have changed. */
-export function useLobbyClock(rooms: Readonly<Ref<readonly LobbyRoom[]>>): Readonly<Ref<number>> {
+/**
+ * A counter that changes whenever the time-dependent parts of the lists may have changed. `liveRoom` names the
+ * one room whose live figures made the current list, when that is how it came: only its gift can bring the
+ * next change nearer, so the list is not read again.
+ */
+export function useLobbyClock(rooms: Readonly<Ref<readonly LobbyRoom[]>>, liveRoom: () => LobbyRoom | null = () => null): Readonly<Ref<number>> {
   const tick = shallowRef(0)
   let timer: ReturnType<typeof setTimeout> | null = null
+  let wakeAt = Infinity
 
-  function schedule(): void {
+  function wakeAtTime(at: number, now: number): void {
     if (timer !== null) clearTimeout(timer)
-    const now = Date.now()
+    wakeAt = at
     // One millisecond past the change, so the lists read the new state when they wake.
     timer = setTimeout(
       () => {
@@ -29,11 +34,19 @@ export function useLobbyClock(rooms: Readonly<Ref<readonly LobbyRoom[]>>): Reado
         tick.value++
         schedule()
       },
-      nextLobbyChange(rooms.value, now) - now + 1,
+      at - now + 1,
     )
   }
 
-  watch(rooms, schedule, { immediate: true })
+  function schedule(): void {
+    const now = Date.now()
+    const room = liveRoom()
+    if (!room) return wakeAtTime(nextLobbyChange(rooms.value, now), now)
+    const ends = room.lastGiftAt + FRESH_GIFT_MS
+    if (room.lastGiftAt > 0 && ends > now && ends < wakeAt) wakeAtTime(ends, now)
+  }
+
+  watch(rooms, schedule, { immediate: true, flush: 'sync' })
   if (getCurrentScope()) {
     onScopeDispose(() => {
       if (timer !== null) clearTimeout(timer)

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
 import { nextTick, reactive } from 'vue'
+import { i18n } from '@/shell/locale'
 import { currentUserFrom } from '../shell/currentUser'
 import { createPopups } from '../shell/popups'
 import { testStore } from '../testing/roomFixtures'
@@ -11,6 +12,9 @@ import { englishT, member, privateMessage, publicMessage } from './testing/chatF
 
 enableAutoUnmount(afterEach)
 
+/** The message area is brought up to date once a frame: after the next frame and the render it causes. */
+const drawn = () => new Promise<void>((done) => requestAnimationFrame(() => done())).then(() => nextTick())
+
 const HOSTILE = [
   '<img src=x onerror="window.__xss=1">',
   '"><script>window.__xss=1</script>',
@@ -18,7 +22,7 @@ const HOSTILE = [
   "'><iframe src=javascript:window.__xss=1>",
 ]
 
-function mountChat(you = member('me', { username: 'Mona', type: 'member' }), welcome: string | null = null) {
+function mountChat(you = member('me', { username: 'Mona', type: 'member' }), welcome: string | null = null, t = englishT) {
   const others = HOSTILE.map((name, i) => member(`h${i}`, { username: name, vip: i === 0 ? { id: 1, typeWeight: 'bold', typeLogo: 'javascript:x' } : null }))
   const { store, io } = testStore({ you, users: [you, ...others], over: { design: { welcome } as never } })
   const host: ChatHost = {
@@ -28,7 +32,7 @@ function mountChat(you = member('me', { username: 'Mona', type: 'member' }), wel
     sounds: { playDm: vi.fn(), playMention: vi.fn(), playRoomJoin: vi.fn(), playRoomLeave: vi.fn() },
     popups: createPopups(),
     notify: { warning: vi.fn(), info: vi.fn(), error: vi.fn() },
-    t: englishT,
+    t,
     settings: reactive({ fontSize: 14, textBold: false, textColor: '#1f0004' }),
     profileImage: () => '/avatar.png',
     upload: vi.fn(),
@@ -59,7 +63,7 @@ describe('RoomChat', () => {
       t.send('chat:kicked', { targetClientId: 'x', targetUsername: user.username, actorUsername: HOSTILE[3] })
       t.send('chat:dm-message', privateMessage(user, 'me', HOSTILE[i]))
     }
-    await nextTick()
+    await drawn()
     const root = t.wrapper.element as HTMLElement
     expect(foreign(root)).toBe(0)
     const text = root.textContent ?? ''
@@ -85,6 +89,7 @@ describe('RoomChat', () => {
     const tab = t.wrapper.find('.chat-tab--private')
     expect(tab.classes()).toContain('unread')
     await tab.trigger('click')
+    await drawn()
     expect(t.wrapper.find('.chat-tab--private').classes()).toEqual(expect.arrayContaining(['active']))
     expect(t.wrapper.find('.chat-tab--private').classes()).not.toContain('unread')
     expect(t.wrapper.findAll('.chat-message .message-text').map((w) => w.text())).toEqual(['psst'])
@@ -107,10 +112,47 @@ describe('RoomChat', () => {
     const t = mountChat()
     t.send('chat:message', publicMessage(t.others[1], 'like me', { id: 'm-1' }))
     t.send('chat:message-likes-updated', { messageId: 'm-1', count: 2, likers: [{ clientId: 'me', username: 'Mona' }, { clientId: 'h2', username: 'x' }] })
-    await nextTick()
+    await drawn()
     const badge = t.wrapper.find('.msg-like-badge')
     expect([badge.text(), badge.classes()]).toEqual(['❤ 2', ['msg-like-badge', 'msg-like-badge--mine']])
     expect(badge.attributes('title')).toBe('2 likes')
+  })
+
+  it('draws the lines that arrive within a frame once, in order, and keeps the lines it drew', async () => {
+    const t = mountChat()
+    t.send('chat:message', publicMessage(t.others[1], 'first', { id: 'first' }))
+    await drawn()
+    const first = t.wrapper.find('[data-message-id="first"]').element
+    t.send('chat:message', publicMessage(t.others[1], 'second', { id: 'second' }))
+    await drawn()
+    expect(t.wrapper.find('[data-message-id="first"]').element).toBe(first)
+    for (let i = 0; i < 40; i++) t.send('chat:message', publicMessage(t.others[1], `burst ${i}`, { id: `b${i}` }))
+    await nextTick()
+    expect(t.wrapper.find('[data-message-id="b0"]').exists()).toBe(false)
+    await drawn()
+    const ids = t.wrapper.findAll('.chat-messages .message').map((w) => w.attributes('data-message-id'))
+    expect(ids).toEqual(['first', 'second', ...Array.from({ length: 40 }, (_, i) => `b${i}`)])
+  })
+
+  it('a line keeps to the window’s side with only its text in its own direction; a notice keeps its language’s', async () => {
+    let language: 'ar' | 'en' = 'ar'
+    const t = mountChat(undefined, null, (key, params) => {
+      i18n.global.locale.value = language
+      return i18n.global.t(key, params ?? {})
+    })
+    t.send('chat:message', publicMessage(t.others[1], 'an English line', { id: 'latin' }))
+    t.send('room:user-joined', { user: member('z1', { username: 'Zed' }) })
+    language = 'en'
+    t.send('room:user-joined', { user: member('z2', { username: 'Zoe' }) })
+    await drawn()
+    const line = t.wrapper.find('[data-message-id="latin"]')
+    expect([line.find('.message-content').attributes('dir'), line.find('.message-text').attributes('dir')]).toEqual([undefined, 'auto'])
+    const notices = t.wrapper.findAll('.system-notification .notice-content')
+    expect(notices.map((n) => [n.text(), n.attributes('dir')])).toEqual([
+      [i18n.global.t('chat.room.notify.join', { user: 'Zed' }, { locale: 'ar' }), 'rtl'],
+      ['Zoe joined the room', 'ltr'],
+    ])
+    i18n.global.locale.value = 'en'
   })
 
   it('offers the media buttons only to those who may send media', async () => {

@@ -27,6 +27,8 @@ export interface ChatEntry {
   voiceUrl: string
   voiceDuration: string
   pointsTier?: PointsTier
+  /** Notices of ours: the direction of the language they were written in. */
+  dir?: 'ltr' | 'rtl'
   _optimistic?: boolean
 }
 

@@ -46,7 +46,10 @@ export function createChatNotices(deps: ChatNoticesDeps) {
   /** Adds a notice of `type` to the public list (held while the text is paused; kicks and bans are lost). */
   function addSystemNotice(type: string, values: NoticeValues = {}): void {
     const notice = buildNotice(type, values, t)
-    const entry = noticeEntry(type, notice.body, notice.textColor, deps.now(), notice.pointsTier ? { pointsTier: notice.pointsTier } : {})
+    const entry = noticeEntry(type, notice.body, notice.textColor, deps.now(), {
+      dir: notice.dir,
+      ...(notice.pointsTier ? { pointsTier: notice.pointsTier } : {}),
+    })
     conversations.addPublicLine(entry, type === 'kick' || type === 'ban' ? 'drop' : 'hold')
   }
 
@@ -75,7 +78,8 @@ export function createChatNotices(deps: ChatNoticesDeps) {
     if (!conversations.hasPrivateConversation(id)) return
     const at = deps.now()
     const body = fillText(t, 'chat.room.notify.exit', { user: span('notification-username', name) })
-    conversations.appendPrivateLine(id, noticeEntry('exit', body, buildNotice('exit', {}, t).textColor, at, { id: `sys-exit-${at}` }))
+    const { textColor, dir } = buildNotice('exit', {}, t)
+    conversations.appendPrivateLine(id, noticeEntry('exit', body, textColor, at, { id: `sys-exit-${at}`, dir }))
   }
 
   function removedByStaff(type: 'kick' | 'ban', payload: unknown): void {

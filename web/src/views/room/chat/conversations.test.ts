@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
-import type { RoomPrivate, RoomUser } from '@/realtime'
+import { MESSAGE_CAP, type RoomPrivate, type RoomUser } from '@/realtime'
 import { snapshot } from '../testing/roomFixtures'
 import { member, privateMessage, publicMessage, setupChat } from './testing/chatFixtures'
 
@@ -90,6 +90,32 @@ describe('the public list and the new-messages banner', () => {
     const t = setupChat({ over: { recentMessages: [publicMessage(omar, 'old')] } })
     expect(t.store.messages).toHaveLength(1)
     expect(t.conversations.publicMessages.value).toEqual([])
+  })
+})
+
+describe('how many lines the page holds', () => {
+  it('the public list, the held lines and a conversation keep the newest lines the store keeps', () => {
+    const t = setupChat()
+    t.conversations.openPrivateChat({ id: 'o1', name: 'Omar' })
+    for (let i = 0; i < MESSAGE_CAP + 5; i++) {
+      t.send('chat:message', publicMessage(omar, `p${i}`))
+      t.send('chat:dm-message', privateMessage(omar, 'me', `d${i}`))
+    }
+    const texts = (lines: readonly { content: string }[]) => lines.map((l) => l.content)
+    const newest = (prefix: string) => Array.from({ length: MESSAGE_CAP }, (_, i) => `${prefix}${i + 5}`)
+    expect(texts(t.conversations.publicMessages.value)).toEqual(newest('p'))
+    expect(texts(t.conversations.getPrivateChatMessages('o1'))).toEqual(newest('d'))
+    t.menus.toggleTextPauseFromMenu()
+    for (let i = 0; i < MESSAGE_CAP + 5; i++) t.send('chat:message', publicMessage(omar, `h${i}`))
+    expect(t.conversations.pausedEntries.value).toHaveLength(MESSAGE_CAP)
+  })
+
+  it('a member first seen in a rejoin answer is named when it leaves', () => {
+    const t = setupChat()
+    const zara = member('z9', { username: 'Zara' })
+    t.send('conn:rejoined', { users: [...t.store.users, zara], recentMessages: [] })
+    t.send('room:user-left', { clientId: 'z9' })
+    expect(t.publicTexts()).toEqual(['Zara left the room'])
   })
 })
 

@@ -5,9 +5,10 @@
 // The lists are the chat's own, filled from the messages that arrive while the page lives: the store's message
 // list, with the join snapshot's recent messages, is not shown. Messages sent while the connection was away
 // are taken from the recent messages that the rejoin brings.
-import { computed, reactive, ref, watch } from 'vue'
+import { computed, reactive, ref, shallowReactive, shallowRef } from 'vue'
 import {
   FURTHER_ERROR_CODES,
+  MESSAGE_CAP,
   SOCKET_EVENTS as EV,
   useSocketEvent,
   type ChatMessage,
@@ -17,6 +18,7 @@ import {
 } from '@/realtime'
 import { accountRank } from '../accountRank'
 import { entryFromMessage, mentionsUser, nextEntryKey, type ChatEntry } from './chatEntries'
+import { appendCapped, replaceLine } from './chatLog'
 import { createChatScroll } from './chatScroll'
 import { isObject, orDefault, text, type ChatNotifier, type ChatSounds } from './chatTypes'
 import { canIStartPrivateChat, privateRefusalKey } from './privateRules'
@@ -54,9 +56,10 @@ export function createConversations(deps: ConversationsDeps) {
 
   const activeTab = ref<string>(PUBLIC_TAB)
   const privateChats = ref<PrivateConversation[]>([])
-  const privateLines = reactive<Record<string, ChatEntry[]>>({})
-  const publicMessages = ref<ChatEntry[]>([])
-  const pausedEntries = ref<ChatEntry[]>([])
+  // Every list is replaced, never changed in place, and keeps the newest lines the store keeps (chatLog.ts).
+  const privateLines = shallowReactive<Record<string, readonly ChatEntry[]>>({})
+  const publicMessages = shallowRef<readonly ChatEntry[]>([])
+  const pausedEntries = shallowRef<readonly ChatEntry[]>([])
   const isTextPaused = ref(false)
   const welcomeMessageHidden = ref(false)
   // Members who left while the page was open; a reactive set tracks each id on its own, and a leave or return
@@ -65,7 +68,7 @@ export function createConversations(deps: ConversationsDeps) {
   const rememberedNames = new Map<string, string>()
   const scroll = createChatScroll(activeTab, PUBLIC_TAB, t)
 
-  const getPrivateChatMessages = (id: string): ChatEntry[] => privateLines[id] ?? []
+  const getPrivateChatMessages = (id: string): readonly ChatEntry[] => privateLines[id] ?? []
   const hasPrivateConversation = (id: string) => privateChats.value.some((c) => c.userId === id)
   const isPrivateTab = (tab: string) => tab !== PUBLIC_TAB
   const isRecipientGone = (id: string) => departedClientIds.has(id)
@@ -76,13 +79,12 @@ export function createConversations(deps: ConversationsDeps) {
       rememberedNames.set(user.clientId, user.username)
     }
   }
-  watch(
-    () => store.users,
-    (users) => {
-      for (const user of users ?? []) remember(user)
-    },
-    { immediate: true },
-  )
+  // Remembered from each whole member list (the page's first one, a join answer, a rejoin answer) and from each
+  // join; a join or leave never walks the whole list again.
+  const rememberAll = (users: unknown) => {
+    if (Array.isArray(users)) for (const user of users) if (isObject(user)) remember(user as Partial<RoomUser>)
+  }
+  rememberAll(store.users)
 
   /** The name of a member seen since the page opened. */
   const rememberedName = (id: string): string | undefined => rememberedNames.get(id)
@@ -90,14 +92,14 @@ export function createConversations(deps: ConversationsDeps) {
   // --- the public list ------------------------------------------------------------------------------
   function appendPublic(...entries: ChatEntry[]): void {
     if (entries.length === 0) return
-    publicMessages.value.push(...entries)
+    publicMessages.value = appendCapped(publicMessages.value, entries, MESSAGE_CAP)
     scroll.publicLinesAdded(entries)
   }
 
   /** A public line: shown, or while the text is paused held back ("hold") or lost ("drop"). */
   function addPublicLine(entry: ChatEntry, whilePaused: WhilePaused): void {
     if (isTextPaused.value && whilePaused !== 'show') {
-      if (whilePaused === 'hold') pausedEntries.value.push(entry)
+      if (whilePaused === 'hold') pausedEntries.value = appendCapped(pausedEntries.value, [entry], MESSAGE_CAP)
       return
     }
     appendPublic(entry)
@@ -144,16 +146,20 @@ export function createConversations(deps: ConversationsDeps) {
     let conversation = privateChats.value.find((c) => c.userId === id)
     if (!conversation) {
       privateChats.value.push({ userId: id, username, timestamp, hasUnread: false })
-      privateLines[id] = privateLines[id] ?? []
+      privateLines[id] ??= []
       conversation = privateChats.value[privateChats.value.length - 1]
     }
     return conversation
   }
 
+  const addPrivate = (id: string, entry: ChatEntry) => {
+    privateLines[id] = appendCapped(privateLines[id] ?? [], [entry], MESSAGE_CAP)
+  }
+
   /** Adds a line to an open conversation (nothing without one). */
   function appendPrivateLine(id: string, entry: ChatEntry): void {
     if (!hasPrivateConversation(id)) return
-    privateLines[id].push(entry)
+    addPrivate(id, entry)
     if (activeTab.value === id) scroll.requestEndScroll()
   }
 
@@ -166,7 +172,7 @@ export function createConversations(deps: ConversationsDeps) {
     const entry = entryFromMessage(message, ownId(), now())
     const name = own ? (rememberedNames.get(key) ?? 'User') : text(message.from.username)
     const conversation = ensureConversation(key, name, entry.timestamp)
-    privateLines[key].push(entry)
+    addPrivate(key, entry)
     if (activeTab.value === key) {
       scroll.requestEndScroll()
     } else if (!own) {
@@ -221,26 +227,23 @@ export function createConversations(deps: ConversationsDeps) {
   // --- own lines before the echo (images) -----------------------------------------------------------
   function appendOwnLine(tab: string, entry: ChatEntry): void {
     if (tab === PUBLIC_TAB) appendPublic(entry)
-    else if (hasPrivateConversation(tab)) privateLines[tab].push(entry)
+    else if (hasPrivateConversation(tab)) addPrivate(tab, entry)
     else return
     scroll.requestEndScroll()
   }
 
-  function findLine(id: string | number): ChatEntry | null {
-    for (const list of [publicMessages.value, ...Object.values(privateLines)]) {
-      const found = list.find((e) => e.id === id)
-      if (found) return found
-    }
-    return null
-  }
-
+  // The changed line is a new line in a new list: only its own block of the view is drawn again.
   function updateOwnLine(id: string | number, change: Partial<ChatEntry>): void {
-    const line = findLine(id)
-    if (line) Object.assign(line, change)
+    const changed = (line: ChatEntry): ChatEntry => ({ ...line, ...change })
+    publicMessages.value = replaceLine(publicMessages.value, id, changed)
+    for (const key of Object.keys(privateLines)) {
+      const next = replaceLine(privateLines[key], id, changed)
+      if (next !== privateLines[key]) privateLines[key] = next
+    }
   }
 
   function removeOwnLine(id: string | number): void {
-    publicMessages.value = publicMessages.value.filter((e) => e.id !== id)
+    if (publicMessages.value.some((e) => e.id === id)) publicMessages.value = publicMessages.value.filter((e) => e.id !== id)
     for (const key of Object.keys(privateLines)) {
       if (privateLines[key].some((e) => e.id === id)) privateLines[key] = privateLines[key].filter((e) => e.id !== id)
     }
@@ -250,13 +253,18 @@ export function createConversations(deps: ConversationsDeps) {
   // Ids of the public messages this page has had: those it received, and the first snapshot's, which it does
   // not show. A later snapshot or a rejoin answer brings the room's recent messages again: those the page has
   // not had were sent while it was away, and are added in their order, once.
+  // Only the newest ids can come back in a rejoin's recent messages: the set keeps twice what the store keeps,
+  // so that it does not grow for as long as the page lives.
   const seenMessageIds = new Set<string>()
   const idOf = (message: Partial<ChatMessage>): string | null =>
     typeof message.id === 'string' || typeof message.id === 'number' ? String(message.id) : null
 
   function markSeen(message: Partial<ChatMessage>): void {
     const id = idOf(message)
-    if (id !== null) seenMessageIds.add(id)
+    if (id === null) return
+    seenMessageIds.delete(id)
+    seenMessageIds.add(id)
+    if (seenMessageIds.size > 2 * MESSAGE_CAP) seenMessageIds.delete(seenMessageIds.values().next().value as string)
   }
 
   function catchUp(messages: unknown): void {
@@ -291,6 +299,8 @@ export function createConversations(deps: ConversationsDeps) {
     remember(user)
     departedClientIds.delete(user.clientId)
   })
+  on(EV.ROOM_JOINED, (payload) => rememberAll(isObject(payload) ? payload.users : undefined))
+  on(EV.CONN_REJOINED, (payload) => rememberAll(isObject(payload) ? payload.users : undefined))
   on(EV.ROOM_USER_LEFT, (payload) => {
     const id = isObject(payload) ? text(payload.clientId) : ''
     if (id) departedClientIds.add(id)

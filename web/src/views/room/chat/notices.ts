@@ -2,6 +2,7 @@
 // colour; every value (names, texts, labels, amounts) goes in as a text node, user names and admin names in
 // spans of their own classes, so a name or a broadcast holding markup shows exactly as written.
 import { getImageUrl } from '@/api'
+import { textDirection } from '@/shell/bidi'
 import { isCountLabel } from '@/shell/countWord'
 import { div, fillText, span, type RichNode, type Translate } from './richText'
 
@@ -150,10 +151,19 @@ export interface NoticeContent {
   body: RichNode[]
   textColor: string
   pointsTier?: PointsTier
+  /** The direction of the language the notice was written in; it keeps it after the window switches language. */
+  dir: 'ltr' | 'rtl'
 }
+
+/** The direction the catalogue behind `t` writes in. */
+export const catalogueDirection = (t: Translate): 'ltr' | 'rtl' => (textDirection(t(KEY('systemNotification'))) === 'rtl' ? 'rtl' : 'ltr')
 
 /** The content of a notice of `type`. */
 export function buildNotice(type: string, v: NoticeValues, t: Translate): NoticeContent {
+  return { ...noticeBody(type, v, t), dir: catalogueDirection(t) }
+}
+
+function noticeBody(type: string, v: NoticeValues, t: Translate): Omit<NoticeContent, 'dir'> {
   const user = userName(v.user)
   const admin = adminName(v.admin)
   const textColor = noticeColour(type)

@@ -103,3 +103,29 @@ describe('member rows', () => {
     ])
   })
 })
+
+describe('one member joining, leaving or changing', () => {
+  const floor = { speakerIds: ['b'], queueIds: queueEntry('d', 'c') }
+  const start = ['a', 'b', 'c', 'd', 'e'].map((id) => member(id))
+  const fields = (rows: ReturnType<ReturnType<typeof createMemberRowBuilder>>) => rows.map((r) => [r.id, r.status, r.position, r.micState])
+
+  it.each([
+    ['a member joins at the end', (u: RoomUser[]) => [...u, member('f')]],
+    ['a member joins who is already queued', (u: RoomUser[]) => [...u, member('q')], { queueIds: queueEntry('d', 'c', 'q') }],
+    ['a member joins in between', (u: RoomUser[]) => [u[0], member('f'), ...u.slice(1)]],
+    ['a member leaves', (u: RoomUser[]) => u.filter((m) => m.clientId !== 'a')],
+    ['one leaves and another joins before the list is drawn', (u: RoomUser[]) => [...u.filter((m) => m.clientId !== 'a'), member('f')]],
+    ['several come and go', (u: RoomUser[]) => [member('g'), ...u.filter((m) => m.clientId !== 'c').reverse()]],
+    ['a speaker leaves', (u: RoomUser[]) => u.filter((m) => m.clientId !== 'b')],
+    ['a member changes its status', (u: RoomUser[]) => u.map((m) => (m.clientId === 'c' ? { ...m, status: 'busy' } : m))],
+    ['the list is the same', (u: RoomUser[]) => u],
+  ] as Array<[string, (u: RoomUser[]) => RoomUser[], Partial<MemberSources>?]>)('%s: the rows are those of a fresh build, the others the very same', (_case, change, over = {}) => {
+    const build = createMemberRowBuilder()
+    const before = build(sources(start, { ...floor, ...over }))
+    const users = change(start)
+    const after = build(sources(users, { ...floor, ...over }))
+    expect(fields(after)).toEqual(fields(createMemberRowBuilder()(sources(users, { ...floor, ...over }))))
+    const kept = after.filter((row) => users.includes(start.find((m) => m.clientId === row.id)!))
+    for (const row of kept) expect(before).toContain(row)
+  })
+})

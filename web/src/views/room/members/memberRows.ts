@@ -1,7 +1,10 @@
 // The member list as the room shows it: one row per member, derived from the room session store, with the
-// people on the microphone floor first. Rows are rebuilt in one pass per change, but a member whose inputs
-// did not change keeps the very same row object, so only the rows concerned are drawn again.
+// people on the microphone floor first. A join, leave or change of one member mends the rows for that member;
+// anything else rebuilds them in one pass, where a member whose inputs did not change keeps the very same row
+// object, so only the rows concerned are drawn again.
 import { isStaffType, normalizeAccountType, type AccountType, type RoomUser } from '@/realtime'
+import { toRaw } from 'vue'
+import { listEdits, type ListEdit } from '../listChange'
 import { knownBackground } from './profileBackgrounds'
 
 export type MicState = 'speaker' | 'queued' | 'none'
@@ -154,7 +157,89 @@ export function createMemberRowBuilder() {
   const speaking: MemberRow[] = []
   const others: MemberRow[] = []
 
+  /** One member's live facts, into the shared record; the sets of a whole build when it has them. */
+  function readFacts(
+    user: RoomUser,
+    src: MemberSources,
+    speakers: ReadonlySet<string> | null = null,
+    queueIndex: ReadonlyMap<string, number> | null = null,
+  ): LiveFacts {
+    const id = user.clientId
+    const onFloor = speakers ? speakers.has(id) : src.speakerIds.includes(id)
+    const waiting = queueIndex ? queueIndex.has(id) : src.queueIds.includes(id)
+    facts.isCurrent = id === src.ownId
+    facts.micState = onFloor ? 'speaker' : waiting ? 'queued' : 'none'
+    facts.isMuted = src.mutedIds.has(id) || user.muted === true
+    facts.broadcasting = src.publishers.has(id)
+    facts.producerId = src.publishers.get(id) ?? null
+    facts.typing = src.typingIds.has(id)
+    return facts
+  }
+
+  /**
+   * Mends `rows` (a copy of the last build's) for one member who joined at the end, left, or changed, everything
+   * else as before; false when the change is another kind (the rows are then built again).
+   */
+  function mend(change: ListEdit<RoomUser>, src: MemberSources, users: readonly RoomUser[], rows: MemberRow[]): boolean {
+    if (change.kind === 'insert') {
+      const user = change.item
+      if (change.at !== users.length - 1 || !user || typeof user.clientId !== 'string' || cache.has(user.clientId)) return false
+      if (readFacts(user, src).micState !== 'none') return false
+      const row = buildRow(user, facts, change.at)
+      cache.set(user.clientId, { user, row, seen: generation })
+      rows.push(row)
+      return true
+    }
+    const gone = change.kind === 'remove' ? change.item : change.before
+    const cached = gone && cache.get(gone.clientId)
+    if (!cached || cached.user !== gone) return false
+    const at = rows.indexOf(cached.row)
+    if (at < 0) return false
+    if (change.kind === 'remove') {
+      cache.delete(gone.clientId)
+      rows.splice(at, 1)
+      for (const row of rows) if (row.position > change.at) row.position -= 1
+      return true
+    }
+    const user = change.item
+    if (!user || user.clientId !== gone.clientId) return false
+    const row = buildRow(user, readFacts(user, src), change.at)
+    if (row.micState !== cached.row.micState) return false
+    cache.set(user.clientId, { user, row, seen: generation })
+    rows[at] = row
+    return true
+  }
+
+  const sameFacts = (a: MemberSources, b: MemberSources) =>
+    a.ownId === b.ownId &&
+    a.speakerIds === b.speakerIds &&
+    a.queueIds === b.queueIds &&
+    a.mutedIds === b.mutedIds &&
+    a.publishers === b.publishers &&
+    a.typingIds === b.typingIds
+
+  let last: { src: MemberSources; users: readonly RoomUser[]; rows: MemberRow[] } | null = null
+
   return function build(src: MemberSources): MemberRow[] {
+    // The members as they are, not through the store's proxies: they are replaced, never changed in place.
+    const users = toRaw(src.users)
+    if (last && sameFacts(last.src, src)) {
+      const edits = listEdits(last.users, users)
+      if (edits?.length === 0) {
+        last = { src, users, rows: last.rows }
+        return last.rows
+      }
+      const rows = last.rows.slice()
+      if (edits?.every((change) => mend(change, src, users, rows))) {
+        last = { src, users, rows }
+        return rows
+      }
+    }
+    last = { src, users, rows: buildAll(src, users) }
+    return last.rows
+  }
+
+  function buildAll(src: MemberSources, users: readonly RoomUser[]): MemberRow[] {
     generation += 1
     const speakers = new Set(src.speakerIds)
     const queueIndex = new Map<string, number>()
@@ -164,7 +249,6 @@ export function createMemberRowBuilder() {
     speaking.length = 0
     others.length = 0
     const queued: Array<MemberRow | undefined> = new Array(src.queueIds.length)
-    const { users } = src
     let seen = 0
     for (let position = 0; position < users.length; position++) {
       const user = users[position]
@@ -174,12 +258,7 @@ export function createMemberRowBuilder() {
       // The first record of a client id wins; a repeated one is skipped.
       if (cached?.seen === generation) continue
       const inQueue = queueIndex.get(id)
-      facts.isCurrent = id === src.ownId
-      facts.micState = speakers.has(id) ? 'speaker' : inQueue !== undefined ? 'queued' : 'none'
-      facts.isMuted = src.mutedIds.has(id) || user.muted === true
-      facts.broadcasting = src.publishers.has(id)
-      facts.producerId = src.publishers.get(id) ?? null
-      facts.typing = src.typingIds.has(id)
+      readFacts(user, src, speakers, queueIndex)
       if (cached && cached.user === user && rowHasFacts(cached.row, facts)) {
         // Arrival order only sorts; it is never drawn, so the kept row may simply take the new index.
         cached.row.position = position

@@ -62,23 +62,30 @@ describe('room sounds', () => {
     expect(t.created[0].play).toHaveBeenCalledTimes(2)
   })
 
-  it('starts a finished element again, and past the limit restarts the oldest instead of making more', () => {
+  it('starts the element started longest ago again once it has finished, makes another while it sounds, and past the limit restarts it', () => {
     const t = setup()
-    for (let i = 0; i < MAX_VOICES_PER_CUE; i++) t.sounds.playRoomJoin()
+    t.sounds.playRoomJoin()
+    t.created[0].ended = true
+    t.sounds.playRoomJoin()
+    expect(t.created).toHaveLength(1)
+    expect(t.created[0].play).toHaveBeenCalledTimes(2)
+
+    // Still sounding: others join it, up to the limit.
+    t.created[0].ended = false
+    for (let i = 1; i < MAX_VOICES_PER_CUE; i++) t.sounds.playRoomJoin()
     expect(t.created).toHaveLength(MAX_VOICES_PER_CUE)
 
-    t.created[2].ended = true
+    // All sounding: they take turns from the one started longest ago, each begun again from the start.
+    t.created.forEach((audio) => (audio.currentTime = 0.4))
+    t.sounds.playRoomJoin()
     t.sounds.playRoomJoin()
     expect(t.created).toHaveLength(MAX_VOICES_PER_CUE)
-    expect(t.created[2].play).toHaveBeenCalledTimes(2)
-
-    // All still sounding: the one started longest ago begins again.
-    t.created[2].ended = false
-    t.created[0].currentTime = 0.4
+    expect(t.created.map((a) => a.play.mock.calls.length)).toEqual([3, 2, 1, 1])
+    expect(t.created.map((a) => a.currentTime)).toEqual([0, 0, 0.4, 0.4])
+    // The turn goes on to the ones started after them, a finished one first in its turn only.
+    t.created[3].ended = true
     t.sounds.playRoomJoin()
-    expect(t.created).toHaveLength(MAX_VOICES_PER_CUE)
-    expect(t.created.map((a) => a.play.mock.calls.length)).toEqual([2, 1, 2, 1])
-    expect(t.created[0].currentTime).toBe(0)
+    expect(t.created.map((a) => a.play.mock.calls.length)).toEqual([3, 2, 2, 1])
 
     // Another cue has elements of its own.
     t.sounds.playRoomLeave()

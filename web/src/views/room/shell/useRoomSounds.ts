@@ -36,8 +36,9 @@ export interface PlayableAudio {
 /**
  * How many elements one cue may have sounding at once. A busy room fires join and leave cues many times a
  * second; a fresh media element per cue left hundreds of dead players for the garbage collector, whose
- * clean-up stalled the page for tens of milliseconds. Finished elements are started again instead, and past
- * this many the oldest one restarts: the same sound overlapping more often is not heard as anything else.
+ * clean-up stalled the page for tens of milliseconds. The elements of a cue take turns: the one started longest
+ * ago plays again once it has finished, a new one is made while it still sounds, and past this many it
+ * restarts: the same sound overlapping more often is not heard as anything else.
  */
 export const MAX_VOICES_PER_CUE = 4
 
@@ -84,24 +85,25 @@ export function createRoomSounds(deps: SoundDeps = browserDeps()) {
     deps.gestureTarget.addEventListener('keydown', retry)
   }
 
-  // Per file, the elements made so far, the one started longest ago first.
-  const voices = new Map<string, PlayableAudio[]>()
+  // Per file, the elements made so far in a ring, and where in it the one started longest ago is: a cue asks that
+  // one element alone whether it has finished, however many there are.
+  const voices = new Map<string, { ring: PlayableAudio[]; oldest: number }>()
 
   function voiceFor(file: string): PlayableAudio {
-    const list = voices.get(file) ?? []
-    voices.set(file, list)
-    const finished = list.findIndex((audio) => audio.ended)
-    let audio: PlayableAudio
-    if (finished >= 0) {
+    let cue = voices.get(file)
+    if (!cue) voices.set(file, (cue = { ring: [], oldest: 0 }))
+    const { ring } = cue
+    const oldest = ring[cue.oldest]
+    if (oldest && (oldest.ended || ring.length >= MAX_VOICES_PER_CUE)) {
+      cue.oldest = (cue.oldest + 1) % ring.length
       // Playing an element that has ended starts it from the beginning by itself.
-      audio = list.splice(finished, 1)[0]
-    } else if (list.length >= MAX_VOICES_PER_CUE) {
-      audio = list.splice(0, 1)[0]
-      audio.currentTime = 0
-    } else {
-      audio = deps.createAudio(file)
+      if (!oldest.ended) oldest.currentTime = 0
+      return oldest
     }
-    list.push(audio)
+    // The newest comes just before the oldest in the ring.
+    const audio = deps.createAudio(file)
+    ring.splice(cue.oldest, 0, audio)
+    cue.oldest = (cue.oldest + 1) % ring.length
     return audio
   }
 
