@@ -5,7 +5,8 @@
 // index.html) and to the lobby's first room rows (what the user waits for), and the memory of the whole
 // process tree, as PSS and as distinct physical pages (which, unlike PSS, does not move with whatever else on
 // the machine shares the same libraries; reading page frames needs root). Prints medians, the ratios
-// host / Chromium and the load average. Usage: node bench/startup.mjs [runs]   (needs ./scripts/build.sh first)
+// host / Chromium and the load average. Usage: node bench/startup.mjs [runs] [--weights]   (needs ./scripts/build.sh first). Also prints
+// what the launcher loads before its first rows and what a room window loads, gzip, beside their goals.
 import { spawn } from 'node:child_process'
 import { readFileSync, readdirSync, mkdtempSync, rmSync, existsSync, statSync, openSync, readSync, closeSync } from 'node:fs'
 import { createServer } from 'node:http'
@@ -22,10 +23,11 @@ const harness = await import(join(root, 'web/tests/host/harness.mjs'))
 const { createService } = await import(join(root, 'service/src/server.mjs'))
 const { startDisplay, makeHome, freePort, waitFor, sleep, hostBinary } = harness
 
-const runs = Number(process.argv[2] ?? 5)
+const WEIGHTS_ONLY = process.argv.includes('--weights')
+const runs = Number(process.argv.slice(2).find((a) => !a.startsWith('--')) ?? 5)
 const SETTLE_MS = 2000
 const PAGE = 4096
-const GOALS = { firstRowsMs: 900, launcherKiB: 150 }
+const GOALS = { firstRowsMs: 900, firstRowsRatio: 0.85, launcherKiB: 150, roomKiB: 220 }
 
 function childrenOf(pid) {
   const kids = []
@@ -210,32 +212,66 @@ function serveDist() {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
 
 /**
- * The scripts and stylesheets the launcher loads before its first use (gzip, KiB): what index.html names, the
- * launcher page's chunk and its stylesheet, and every chunk these import statically. Chunks loaded on demand
- * later (the room page, the browser fingerprint) are left out.
+ * What a window's page loads (gzip KiB of every script and stylesheet of the bundle it fetched, counted from the
+ * built files), in a headless Chromium on the served bundle, in the default language: the launcher up to its
+ * first room rows, a room window up to the room shown with its member list and a moment for what it loads
+ * after that. Chunks fetched later on demand (a dialog opened, the other language) are not counted.
  */
-function launcherWeightKiB() {
+async function windowWeights() {
+  const { launchChromium } = await import(join(root, 'web/tests/browser/chromium.mjs'))
   const dist = join(root, 'web', 'dist')
-  const html = readFileSync(join(dist, 'index.html'), 'utf8')
-  const assets = readdirSync(join(dist, 'assets'))
-  const files = new Set([...html.matchAll(/(?:src|href)="\/(assets\/[^"]+\.(?:js|css))"/g)].map((m) => m[1]))
-  for (const name of assets) if (/^ChatView-.*\.(js|css)$/.test(name)) files.add(`assets/${name}`)
-  // A set's loop also visits what is added during it, so this follows imports of imports.
-  for (const file of files) {
-    if (!file.endsWith('.js')) continue
-    for (const m of readFileSync(join(dist, file), 'utf8').matchAll(/(?:from|import)\s*["']\.\/([^"']+\.js)["']/g)) {
-      files.add(`assets/${m[1]}`)
-    }
+  // Requested before `until` (ms after the page's time origin).
+  const loaded = (page, until = Infinity) =>
+    page.evaluate(
+      (before) =>
+        performance
+          .getEntriesByType('resource')
+          .filter((e) => e.startTime < before)
+          .map((e) => new URL(e.name).pathname)
+          .filter((p) => /^\/assets\/.*\.(?:js|css)$/.test(p)),
+      until,
+    )
+  const weigh = (paths) => {
+    const files = [...new Set(paths)]
+    const sizes = files.map((p) => [p, gzipSync(readFileSync(join(dist, p)), { level: 9 }).length])
+    if (process.env.KORVEX_BENCH_FILES) for (const [p, n] of sizes) console.log(`  ${(n / 1024).toFixed(1).padStart(6)} KiB ${p}`)
+    return { kib: sizes.reduce((sum, [, n]) => sum + n, 0) / 1024, files: files.length }
   }
-  let bytes = 0
-  for (const file of files) bytes += gzipSync(readFileSync(join(dist, file)), { level: 9 }).length
-  return { kib: bytes / 1024, files: files.size }
+  const browser = await launchChromium()
+  try {
+    const launcher = await browser.context.newPage()
+    await launcher.goto(appUrl)
+    const rowsAt = await firstRowsEpoch(launcher)
+    const launcherWeight = weigh(await loaded(launcher, rowsAt - (await launcher.evaluate(() => performance.timeOrigin))))
+    await launcher.close()
+    const room = await browser.context.newPage()
+    const payload = { roomId: 3, user: { username: 'Bench', avatar: 4, type: 'guest' } }
+    await room.goto(`${appUrl}room?p=${encodeURIComponent(Buffer.from(JSON.stringify(payload)).toString('base64'))}`)
+    await room.waitForFunction(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0, null, { timeout: 30000 })
+    await sleep(1000)
+    const roomWeight = weigh(await loaded(room))
+    return { launcher: launcherWeight, room: roomWeight }
+  } finally {
+    await browser.close()
+  }
 }
 
 const service = await createService({ port: 8787 })
-const display = await startDisplay()
 const server = await serveDist()
 const appUrl = `http://127.0.0.1:${server.address().port}/`
+const weights = await windowWeights()
+const met = (value, goal) => (value <= goal ? 'met' : 'NOT met')
+const printWeights = () => {
+  console.log(`launcher JS and CSS before its first rows: ${weights.launcher.kib.toFixed(1)} KiB gzip in ${weights.launcher.files} files, goal ≤ ${GOALS.launcherKiB} KiB: ${met(weights.launcher.kib, GOALS.launcherKiB)}`)
+  console.log(`room window JS and CSS, everything it loads: ${weights.room.kib.toFixed(1)} KiB gzip in ${weights.room.files} files, goal ≤ ${GOALS.roomKiB} KiB: ${met(weights.room.kib, GOALS.roomKiB)}`)
+}
+if (WEIGHTS_ONLY) {
+  printWeights()
+  server.close()
+  await service.close()
+  process.exit(0)
+}
+const display = await startDisplay()
 
 const hostLaunch = async () => {
   const home = makeHome()
@@ -287,8 +323,8 @@ console.log(row('Chromium --app', summary.chromium, 1))
 const ratio = Object.fromEntries(FIELDS.map((f) => [f, summary.host[f] / summary.chromium[f]]))
 console.log('ratio host/chromium'.padEnd(22) + FIELDS.map((f) => ratio[f].toFixed(2).padStart(f === 'startMs' || f === 'rowsMs' ? 12 : 14)).join(''))
 console.log(`host: process start to the lobby's first rows ${summary.host.rowsMs.toFixed(0)} ms, goal ≤ ${GOALS.firstRowsMs} ms: ${summary.host.rowsMs <= GOALS.firstRowsMs ? 'met' : 'NOT met'}`)
-const weight = launcherWeightKiB()
-console.log(`launcher JS and CSS before first use: ${weight.kib.toFixed(1)} KiB gzip in ${weight.files} files, goal ≤ ${GOALS.launcherKiB} KiB: ${weight.kib <= GOALS.launcherKiB ? 'met' : 'NOT met'}`)
+console.log(`host/Chromium, process start to the first rows: ${ratio.rowsMs.toFixed(2)}, goal ≤ ${GOALS.firstRowsRatio}: ${ratio.rowsMs <= GOALS.firstRowsRatio ? 'met' : 'NOT met'}`)
+printWeights()
 const vaultOf = (v) => median(v.map((r) => r.vaultStartMs))
 const vaultMsOf = (v) => median(v.map((r) => r.vaultMs))
 console.log(

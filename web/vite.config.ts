@@ -1,5 +1,5 @@
 /// <reference types="vitest/config" />
-import { defineConfig } from 'vite'
+import { defineConfig, type Plugin } from 'vite'
 import vue from '@vitejs/plugin-vue'
 import { readFileSync } from 'node:fs'
 import { fileURLToPath } from 'node:url'
@@ -7,10 +7,47 @@ import { fileURLToPath } from 'node:url'
 // The host manifest is the one source of the product version; the web build reads it too.
 const manifest = JSON.parse(readFileSync(fileURLToPath(new URL('../korvex.conf.json', import.meta.url)), 'utf8'))
 
+// mediasoup-client is CommonJS, so nothing of it is tree-shaken: its device requires the handler of every browser it
+// can detect, and its entry the fake handler and parameters of its own tests (with their fake-track package). The
+// room window gives its device the Chromium handler it needs by name, loading only that one
+// (views/room/media/chromiumDevice.ts): the device's own requires of handlers and the test fakes are built as
+// empty modules.
+const MEDIASOUP_LIB = /[\\/]mediasoup-client[\\/]lib[\\/]/
+const UNUSED_BY_IMPORTER: ReadonlyArray<[importer: RegExp, target: RegExp]> = [
+  [/[\\/]Device\.js$/, /[\\/]handlers[\\/][^\\/]+\.js$/],
+  [/./, /[\\/](?:handlers[\\/]FakeHandler|test[\\/]fakeParameters)\.js$/],
+]
+const UNUSED_PART = '\0korvex:unused-mediasoup-part'
+
+function mediasoupChromiumOnly(): Plugin {
+  return {
+    name: 'korvex:mediasoup-chromium-only',
+    apply: 'build',
+    enforce: 'pre',
+    async resolveId(source, importer, options) {
+      if (!importer || !MEDIASOUP_LIB.test(importer)) return null
+      const resolved = await this.resolve(source, importer, { ...options, skipSelf: true })
+      if (!resolved || !MEDIASOUP_LIB.test(resolved.id)) return null
+      const unused = UNUSED_BY_IMPORTER.some(([from, target]) => from.test(importer) && target.test(resolved.id))
+      return unused ? UNUSED_PART : null
+    },
+    load: (id) => (id === UNUSED_PART ? 'export {}' : null),
+  }
+}
+
 export default defineConfig({
-  plugins: [vue()],
+  plugins: [vue(), mediasoupChromiumOnly()],
   define: {
     __KORVEX_VERSION__: JSON.stringify(manifest.version),
+    // vue-i18n's message compiler stays out of the build: every catalogue text is a message function already
+    // (shell/locale.ts), which also compiles the default texts callers pass. Nor is its legacy API, its global
+    // components and directive, or its devtools hook used.
+    __INTLIFY_DROP_MESSAGE_COMPILER__: true,
+    __VUE_I18N_LEGACY_API__: false,
+    __VUE_I18N_FULL_INSTALL__: false,
+    __INTLIFY_PROD_DEVTOOLS__: false,
+    // Every component is written with setup; Vue's options API is left out.
+    __VUE_OPTIONS_API__: false,
   },
   resolve: {
     alias: { '@': fileURLToPath(new URL('./src', import.meta.url)) },
@@ -27,6 +64,7 @@ export default defineConfig({
   test: {
     environment: 'happy-dom',
     include: ['src/**/*.test.ts', 'tests/unit/**/*.test.ts'],
+    setupFiles: ['src/i18n/testing/setup.ts'],
     // A ceiling, not a measure: the first test of a file mounts a whole page, which on a busy two-core machine
     // can take longer than the default five seconds.
     testTimeout: 20_000,
