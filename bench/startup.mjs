@@ -5,7 +5,7 @@
 // index.html) and to the lobby's first room rows (what the user waits for), and the memory of the whole
 // process tree, as PSS and as distinct physical pages (which, unlike PSS, does not move with whatever else on
 // the machine shares the same libraries; reading page frames needs root). Prints medians, the ratios
-// host / Chromium and the load average. Usage: node bench/startup.mjs [runs] [--weights]   (needs ./scripts/build.sh first). Also prints
+// host / Chromium and the load average. Usage: node bench/startup.mjs [runs] [--weights] [--chromium]   (needs ./scripts/build.sh first). Also prints
 // what the launcher loads before its first rows and what a room window loads, gzip, beside their goals.
 import { spawn } from 'node:child_process'
 import { readFileSync, readdirSync, mkdtempSync, rmSync, existsSync, statSync, openSync, readSync, closeSync } from 'node:fs'
@@ -211,67 +211,104 @@ function serveDist() {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
 
-/**
- * What a window's page loads (gzip KiB of every script and stylesheet of the bundle it fetched, counted from the
- * built files), in a headless Chromium on the served bundle, in the default language: the launcher up to its
- * first room rows, a room window up to the room shown with its member list and a moment for what it loads
- * after that. Chunks fetched later on demand (a dialog opened, the other language) are not counted.
- */
-async function windowWeights() {
-  const { launchChromium } = await import(join(root, 'web/tests/browser/chromium.mjs'))
+/** The scripts and stylesheets of the bundle a page has requested before `until` (ms after its time origin). */
+const loadedAssets = (page, until = Infinity) =>
+  page.evaluate(
+    (before) =>
+      performance
+        .getEntriesByType('resource')
+        .filter((e) => e.startTime < before)
+        .map((e) => new URL(e.name).pathname)
+        .filter((p) => /^\/assets\/.*\.(?:js|css)$/.test(p)),
+    until,
+  )
+
+/** Gzip KiB of bundle files, counted from the built files. */
+function weigh(paths) {
   const dist = join(root, 'web', 'dist')
-  // Requested before `until` (ms after the page's time origin).
-  const loaded = (page, until = Infinity) =>
-    page.evaluate(
-      (before) =>
-        performance
-          .getEntriesByType('resource')
-          .filter((e) => e.startTime < before)
-          .map((e) => new URL(e.name).pathname)
-          .filter((p) => /^\/assets\/.*\.(?:js|css)$/.test(p)),
-      until,
-    )
-  const weigh = (paths) => {
-    const files = [...new Set(paths)]
-    const sizes = files.map((p) => [p, gzipSync(readFileSync(join(dist, p)), { level: 9 }).length])
-    if (process.env.KORVEX_BENCH_FILES) for (const [p, n] of sizes) console.log(`  ${(n / 1024).toFixed(1).padStart(6)} KiB ${p}`)
-    return { kib: sizes.reduce((sum, [, n]) => sum + n, 0) / 1024, files: files.length }
-  }
-  const browser = await launchChromium()
-  try {
-    const launcher = await browser.context.newPage()
+  const sizes = [...new Set(paths)].map((p) => [p, gzipSync(readFileSync(join(dist, p)), { level: 9 }).length])
+  if (process.env.KORVEX_BENCH_FILES) for (const [p, n] of sizes) console.log(`  ${(n / 1024).toFixed(1).padStart(6)} KiB ${p}`)
+  return { kib: sizes.reduce((sum, [, n]) => sum + n, 0) / 1024, files: sizes.length }
+}
+
+const BENCH_ROOM = { roomId: 3, user: { username: 'Bench', avatar: 4, type: 'guest' } }
+const roomQuery = `room?p=${encodeURIComponent(Buffer.from(JSON.stringify(BENCH_ROOM)).toString('base64'))}`
+const roomShown = (page) =>
+  page.waitForFunction(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0, null, { timeout: 30000 })
+
+/**
+ * What each window loads (gzip KiB of the bundle's scripts and stylesheets it requested), in the default
+ * language: the launcher up to its first room rows; a room window up to the room shown with its member list,
+ * plus a second for what it loads right after. Chunks fetched later on demand (a dialog opened, the other
+ * language, the media stack once a voice is heard or sent) are not counted. Measured in the host, whose windows
+ * these are; `engine` "chromium" measures the same pages in a headless Chromium on the served bundle instead
+ * (there the device id comes from the browser fingerprint library, a chunk the host never loads).
+ */
+async function windowWeights(engine) {
+  let launcher, openRoom, stop
+  if (engine === 'host') {
+    const home = makeHome()
+    const host = await harness.launchHost({ display: display.display, home })
+    stop = async () => {
+      await host.stop()
+      home.remove()
+    }
+    launcher = await host.pageFor('main')
+    const label = `room-${BENCH_ROOM.roomId}-${Date.now()}-1`
+    openRoom = async () => {
+      await launcher.evaluate(
+        ([l, url]) =>
+          window.__KORVEX__.invoke('plugin:webview|create_webview_window', {
+            label: l, url, title: 'Korvex', width: 1280, height: 800, minWidth: 1024, minHeight: 700,
+            decorations: false, resizable: true, maximized: false, center: true,
+          }),
+        [label, `/${roomQuery}`],
+      )
+      return host.pageFor(label)
+    }
+  } else {
+    const { launchChromium } = await import(join(root, 'web/tests/browser/chromium.mjs'))
+    const browser = await launchChromium()
+    stop = () => browser.close()
+    launcher = await browser.context.newPage()
     await launcher.goto(appUrl)
+    openRoom = async () => {
+      const page = await browser.context.newPage()
+      await page.goto(`${appUrl}${roomQuery}`)
+      return page
+    }
+  }
+  try {
     const rowsAt = await firstRowsEpoch(launcher)
-    const launcherWeight = weigh(await loaded(launcher, rowsAt - (await launcher.evaluate(() => performance.timeOrigin))))
-    await launcher.close()
-    const room = await browser.context.newPage()
-    const payload = { roomId: 3, user: { username: 'Bench', avatar: 4, type: 'guest' } }
-    await room.goto(`${appUrl}room?p=${encodeURIComponent(Buffer.from(JSON.stringify(payload)).toString('base64'))}`)
-    await room.waitForFunction(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0, null, { timeout: 30000 })
+    const launcherWeight = weigh(await loadedAssets(launcher, rowsAt - (await launcher.evaluate(() => performance.timeOrigin))))
+    const roomPage = await openRoom()
+    await roomShown(roomPage)
     await sleep(1000)
-    const roomWeight = weigh(await loaded(room))
-    return { launcher: launcherWeight, room: roomWeight }
+    return { launcher: launcherWeight, room: weigh(await loadedAssets(roomPage)) }
   } finally {
-    await browser.close()
+    await stop()
   }
 }
 
 const service = await createService({ port: 8787 })
 const server = await serveDist()
 const appUrl = `http://127.0.0.1:${server.address().port}/`
-const weights = await windowWeights()
+const display = await startDisplay()
+const weightsEngine = existsSync(hostBinary) && !process.argv.includes('--chromium') ? 'host' : 'chromium'
+const weights = await windowWeights(weightsEngine)
 const met = (value, goal) => (value <= goal ? 'met' : 'NOT met')
 const printWeights = () => {
+  console.log(`what each window loads, measured in ${weightsEngine === 'host' ? 'the host' : 'headless Chromium'}:`)
   console.log(`launcher JS and CSS before its first rows: ${weights.launcher.kib.toFixed(1)} KiB gzip in ${weights.launcher.files} files, goal ≤ ${GOALS.launcherKiB} KiB: ${met(weights.launcher.kib, GOALS.launcherKiB)}`)
   console.log(`room window JS and CSS, everything it loads: ${weights.room.kib.toFixed(1)} KiB gzip in ${weights.room.files} files, goal ≤ ${GOALS.roomKiB} KiB: ${met(weights.room.kib, GOALS.roomKiB)}`)
 }
 if (WEIGHTS_ONLY) {
   printWeights()
   server.close()
+  await display.stop()
   await service.close()
   process.exit(0)
 }
-const display = await startDisplay()
 
 const hostLaunch = async () => {
   const home = makeHome()

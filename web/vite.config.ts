@@ -7,36 +7,55 @@ import { fileURLToPath } from 'node:url'
 // The host manifest is the one source of the product version; the web build reads it too.
 const manifest = JSON.parse(readFileSync(fileURLToPath(new URL('../korvex.conf.json', import.meta.url)), 'utf8'))
 
-// mediasoup-client is CommonJS, so nothing of it is tree-shaken: its device requires the handler of every browser it
-// can detect, and its entry the fake handler and parameters of its own tests (with their fake-track package). The
-// room window gives its device the Chromium handler it needs by name, loading only that one
-// (views/room/media/chromiumDevice.ts): the device's own requires of handlers and the test fakes are built as
-// empty modules.
-const MEDIASOUP_LIB = /[\\/]mediasoup-client[\\/]lib[\\/]/
-const UNUSED_BY_IMPORTER: ReadonlyArray<[importer: RegExp, target: RegExp]> = [
-  [/[\\/]Device\.js$/, /[\\/]handlers[\\/][^\\/]+\.js$/],
-  [/./, /[\\/](?:handlers[\\/]FakeHandler|test[\\/]fakeParameters)\.js$/],
+// Parts of libraries that the windows never run, built as empty stand-ins so that they are not shipped:
+// - mediasoup-client is CommonJS, so nothing of it is tree-shaken: its device requires the handler of every
+//   browser it can detect, and its entry the fake handler and parameters of its own tests (with their fake-track
+//   package). The room window gives its device the Chromium handler it needs by name, loading only that one
+//   (views/room/media/chromiumDevice.ts).
+// - axios's fetch adapter: requests go through its XHR adapter, which axios picks first wherever XHR exists (and
+//   the host's engine cannot fetch from the application's own scheme).
+interface UnusedPart {
+  importer: RegExp
+  target: RegExp
+  stub: string
+}
+const UNUSED_PARTS: readonly UnusedPart[] = [
+  {
+    importer: /[\\/]mediasoup-client[\\/]lib[\\/]Device\.js$/,
+    target: /[\\/]mediasoup-client[\\/]lib[\\/]handlers[\\/][^\\/]+\.js$/,
+    stub: 'export {}',
+  },
+  {
+    importer: /[\\/]mediasoup-client[\\/]lib[\\/]/,
+    target: /[\\/]mediasoup-client[\\/]lib[\\/](?:handlers[\\/]FakeHandler|test[\\/]fakeParameters)\.js$/,
+    stub: 'export {}',
+  },
+  {
+    importer: /[\\/]axios[\\/]lib[\\/]adapters[\\/]adapters\.js$/,
+    target: /[\\/]axios[\\/]lib[\\/]adapters[\\/]fetch\.js$/,
+    stub: 'export const getFetch = () => false\nexport const isFetchAdapter = () => false\nexport default false',
+  },
 ]
-const UNUSED_PART = '\0korvex:unused-mediasoup-part'
+const UNUSED_PREFIX = '\0korvex:unused:'
 
-function mediasoupChromiumOnly(): Plugin {
+function leaveOutUnusedParts(): Plugin {
   return {
-    name: 'korvex:mediasoup-chromium-only',
+    name: 'korvex:leave-out-unused-parts',
     apply: 'build',
     enforce: 'pre',
     async resolveId(source, importer, options) {
-      if (!importer || !MEDIASOUP_LIB.test(importer)) return null
+      const candidates = importer ? UNUSED_PARTS.filter((part) => part.importer.test(importer)) : []
+      if (candidates.length === 0) return null
       const resolved = await this.resolve(source, importer, { ...options, skipSelf: true })
-      if (!resolved || !MEDIASOUP_LIB.test(resolved.id)) return null
-      const unused = UNUSED_BY_IMPORTER.some(([from, target]) => from.test(importer) && target.test(resolved.id))
-      return unused ? UNUSED_PART : null
+      const index = resolved ? UNUSED_PARTS.findIndex((part) => candidates.includes(part) && part.target.test(resolved.id)) : -1
+      return index < 0 ? null : `${UNUSED_PREFIX}${index}`
     },
-    load: (id) => (id === UNUSED_PART ? 'export {}' : null),
+    load: (id) => (id.startsWith(UNUSED_PREFIX) ? UNUSED_PARTS[Number(id.slice(UNUSED_PREFIX.length))].stub : null),
   }
 }
 
 export default defineConfig({
-  plugins: [vue(), mediasoupChromiumOnly()],
+  plugins: [vue(), leaveOutUnusedParts()],
   define: {
     __KORVEX_VERSION__: JSON.stringify(manifest.version),
     // vue-i18n's message compiler stays out of the build: every catalogue text is a message function already

@@ -98,6 +98,66 @@ describe('boot', () => {
     })
   }
 
+  test('a window loads its own language only; a switch loads the other before its texts show, with no key between', async () => {
+    const browser = await launchChromium()
+    try {
+      const page = await browser.context.newPage()
+      let englishAsked
+      const englishRequested = new Promise((resolve) => (englishAsked = resolve))
+      let releaseEnglish
+      const englishHeld = new Promise((resolve) => (releaseEnglish = resolve))
+      await page.route('**/assets/catalogue.en-*.js', async (route) => {
+        englishAsked()
+        await englishHeld
+        await route.continue()
+      })
+      await page.goto(`${server.origin}/`)
+      await booted(page, 'chat-view')
+      const catalogues = () =>
+        page.evaluate(() =>
+          performance
+            .getEntriesByType('resource')
+            .map((e) => /\/assets\/catalogue\.(ar|en)-/.exec(e.name)?.[1])
+            .filter(Boolean)
+            .sort(),
+        )
+      assert.deepEqual(await catalogues(), ['ar'])
+
+      // Every text the page shows from here on, to catch a catalogue key standing in for one.
+      await page.evaluate(() => {
+        window.keysShown = []
+        const key = /^\s*(?:chat|common|menu|updater|systemPause|withdrawal)\.[A-Za-z0-9_.]+\s*$/
+        const look = (node) => {
+          const text = node.nodeType === Node.TEXT_NODE ? node.data : node.textContent
+          if (key.test(text ?? '')) window.keysShown.push(text)
+          if (node.nodeType === Node.ELEMENT_NODE) node.querySelectorAll('*').forEach((el) => key.test(el.textContent) && window.keysShown.push(el.textContent))
+        }
+        new MutationObserver((records) => {
+          for (const r of records) {
+            if (r.type === 'characterData') look(r.target)
+            r.addedNodes.forEach(look)
+          }
+        }).observe(document.body, { subtree: true, childList: true, characterData: true })
+      })
+      const arabicTitle = await page.locator('.menu-button').getAttribute('aria-label')
+      // Clicked as DOM events: without a service the lobby's load-failure notices cover the page.
+      await page.locator('.menu-button').dispatchEvent('click')
+      await page.locator('.menu-submenu__item[lang="en"]').dispatchEvent('click')
+      await englishRequested
+      assert.deepEqual(
+        [await page.evaluate(() => document.documentElement.lang), await page.locator('.menu-button').getAttribute('aria-label')],
+        ['ar', arabicTitle],
+      )
+      releaseEnglish()
+      await page.waitForFunction(() => document.documentElement.lang === 'en')
+      assert.equal(await page.locator('.menu-button').getAttribute('aria-label'), 'Menu')
+      assert.deepEqual(await page.evaluate(() => [window.keysShown, localStorage.getItem('locale')]), [[], 'en'])
+      assert.deepEqual(await catalogues(), ['ar', 'en'])
+    } finally {
+      await browser.close()
+    }
+  })
+
   test('the room route boots its own view, and the splash leaves the page', async () => {
     const browser = await launchChromium()
     try {
