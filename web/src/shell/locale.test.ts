@@ -74,27 +74,14 @@ describe('the stored locale', () => {
 })
 
 describe('switching to a language whose catalogue is not loaded yet', () => {
-  function deferred<T>() {
-    let resolve!: (value: T) => void
-    let reject!: (error: unknown) => void
-    const promise = new Promise<T>((res, rej) => {
-      resolve = res
-      reject = rej
-    })
-    return { promise, resolve, reject }
-  }
-
   function arabicWindow() {
     const instance = createKorvexI18n({ ar: messages.ar }, 'ar')
-    const loads: Array<{ code: Locale; answer: ReturnType<typeof deferred<MessageTree>> }> = []
+    // Each load waits until the test answers it.
+    const loads: Array<{ code: Locale; answer: { resolve(tree: MessageTree): void; reject(error: Error): void } }> = []
     const applied: Locale[] = []
     const switcher = createLocaleSwitch(
       instance,
-      (code) => {
-        const answer = deferred<MessageTree>()
-        loads.push({ code, answer })
-        return answer.promise
-      },
+      (code) => new Promise<MessageTree>((resolve, reject) => loads.push({ code, answer: { resolve, reject } })),
       (code) => applied.push(code),
     )
     const greet = () => instance.global.t('greet', { user: 'Sara', amount: 2 })
