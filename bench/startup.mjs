@@ -5,7 +5,7 @@
 // index.html) and to the lobby's first room rows (what the user waits for), and the memory of the whole
 // process tree, as PSS and as distinct physical pages (which, unlike PSS, does not move with whatever else on
 // the machine shares the same libraries; reading page frames needs root). Prints medians, the ratios
-// host / Chromium and the load average. Usage: node bench/startup.mjs [runs] [--weights] [--chromium]   (needs ./scripts/build.sh first). Also prints
+// host / Chromium and the load average. Usage: node bench/startup.mjs [runs] [--weights]   (needs ./scripts/build.sh first). Also prints
 // what the launcher loads before its first rows and what a room window loads, gzip, beside their goals.
 import { spawn } from 'node:child_process'
 import { readFileSync, readdirSync, mkdtempSync, rmSync, existsSync, statSync, openSync, readSync, closeSync } from 'node:fs'
@@ -236,79 +236,55 @@ const roomQuery = `room?p=${encodeURIComponent(Buffer.from(JSON.stringify(BENCH_
 const roomShown = (page) =>
   page.waitForFunction(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0, null, { timeout: 30000 })
 
+// The browser fingerprint library's chunk: a plain browser computes the device id with it, the host natively (its
+// pages never load it), so the host's windows load the same files but this one.
+const BROWSER_ONLY = /^\/assets\/fp\.esm-[^/]+\.js$/
+
 /**
  * What each window loads (gzip KiB of the bundle's scripts and stylesheets it requested), in the default
  * language: the launcher up to its first room rows; a room window up to the room shown with its member list,
  * plus a second for what it loads right after. Chunks fetched later on demand (a dialog opened, the other
- * language, the media stack once a voice is heard or sent) are not counted. Measured in the host, whose windows
- * these are; `engine` "chromium" measures the same pages in a headless Chromium on the served bundle instead
- * (there the device id comes from the browser fingerprint library, a chunk the host never loads).
+ * language, the media stack once a voice is heard or sent) are not counted. Measured in a headless Chromium on
+ * the served bundle (the host's engine does not list the loads of its own scheme), and given for the host too.
  */
-async function windowWeights(engine) {
-  let launcher, openRoom, stop
-  if (engine === 'host') {
-    const home = makeHome()
-    const host = await harness.launchHost({ display: display.display, home })
-    stop = async () => {
-      await host.stop()
-      home.remove()
-    }
-    launcher = await host.pageFor('main')
-    const label = `room-${BENCH_ROOM.roomId}-${Date.now()}-1`
-    openRoom = async () => {
-      await launcher.evaluate(
-        ([l, url]) =>
-          window.__KORVEX__.invoke('plugin:webview|create_webview_window', {
-            label: l, url, title: 'Korvex', width: 1280, height: 800, minWidth: 1024, minHeight: 700,
-            decorations: false, resizable: true, maximized: false, center: true,
-          }),
-        [label, `/${roomQuery}`],
-      )
-      return host.pageFor(label)
-    }
-  } else {
-    const { launchChromium } = await import(join(root, 'web/tests/browser/chromium.mjs'))
-    const browser = await launchChromium()
-    stop = () => browser.close()
-    launcher = await browser.context.newPage()
-    await launcher.goto(appUrl)
-    openRoom = async () => {
-      const page = await browser.context.newPage()
-      await page.goto(`${appUrl}${roomQuery}`)
-      return page
-    }
-  }
+async function windowWeights() {
+  const { launchChromium } = await import(join(root, 'web/tests/browser/chromium.mjs'))
+  const browser = await launchChromium()
+  const both = (paths) => ({ chromium: weigh(paths), host: weigh(paths.filter((p) => !BROWSER_ONLY.test(p))) })
   try {
+    const launcher = await browser.context.newPage()
+    await launcher.goto(appUrl)
     const rowsAt = await firstRowsEpoch(launcher)
-    const launcherWeight = weigh(await loadedAssets(launcher, rowsAt - (await launcher.evaluate(() => performance.timeOrigin))))
-    const roomPage = await openRoom()
-    await roomShown(roomPage)
+    const launcherWeight = both(await loadedAssets(launcher, rowsAt - (await launcher.evaluate(() => performance.timeOrigin))))
+    const room = await browser.context.newPage()
+    await room.goto(`${appUrl}${roomQuery}`)
+    await roomShown(room)
     await sleep(1000)
-    return { launcher: launcherWeight, room: weigh(await loadedAssets(roomPage)) }
+    return { launcher: launcherWeight, room: both(await loadedAssets(room)) }
   } finally {
-    await stop()
+    await browser.close()
   }
 }
 
 const service = await createService({ port: 8787 })
 const server = await serveDist()
 const appUrl = `http://127.0.0.1:${server.address().port}/`
-const display = await startDisplay()
-const weightsEngine = existsSync(hostBinary) && !process.argv.includes('--chromium') ? 'host' : 'chromium'
-const weights = await windowWeights(weightsEngine)
+const weights = await windowWeights()
 const met = (value, goal) => (value <= goal ? 'met' : 'NOT met')
 const printWeights = () => {
-  console.log(`what each window loads, measured in ${weightsEngine === 'host' ? 'the host' : 'headless Chromium'}:`)
-  console.log(`launcher JS and CSS before its first rows: ${weights.launcher.kib.toFixed(1)} KiB gzip in ${weights.launcher.files} files, goal ≤ ${GOALS.launcherKiB} KiB: ${met(weights.launcher.kib, GOALS.launcherKiB)}`)
-  console.log(`room window JS and CSS, everything it loads: ${weights.room.kib.toFixed(1)} KiB gzip in ${weights.room.files} files, goal ≤ ${GOALS.roomKiB} KiB: ${met(weights.room.kib, GOALS.roomKiB)}`)
+  const line = (what, w, goal) =>
+    `${what}: ${w.host.kib.toFixed(1)} KiB gzip in ${w.host.files} files in the host, goal ≤ ${goal} KiB: ${met(w.host.kib, goal)}` +
+    ` (a plain browser, with the fingerprint library: ${w.chromium.kib.toFixed(1)} KiB)`
+  console.log(line('launcher JS and CSS before its first rows', weights.launcher, GOALS.launcherKiB))
+  console.log(line('room window JS and CSS, everything it loads', weights.room, GOALS.roomKiB))
 }
 if (WEIGHTS_ONLY) {
   printWeights()
   server.close()
-  await display.stop()
   await service.close()
   process.exit(0)
 }
+const display = await startDisplay()
 
 const hostLaunch = async () => {
   const home = makeHome()
