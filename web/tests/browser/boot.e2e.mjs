@@ -165,6 +165,16 @@ describe('boot', () => {
       await page.goto(`${server.origin}/room?p=eyJyb29tSWQiOjd9`)
       await booted(page, 'room-view')
       assert.equal(await page.locator('.chat-view').count(), 0)
+      // What a room page shows at first needs neither the management panel (its frame's class) nor the media
+      // stack (its SDP grammar): both load when first used.
+      const scripts = await page.evaluate(() =>
+        performance
+          .getEntriesByType('resource')
+          .map((e) => new URL(e.name).pathname)
+          .filter((p) => p.endsWith('.js')),
+      )
+      const holding = (marker) => scripts.filter((p) => readFileSync(join(distDir, p), 'utf8').includes(marker))
+      assert.deepEqual([holding('rmp-sidebar'), holding('rtcp-fb')], [[], []])
     } finally {
       await browser.close()
     }
@@ -211,5 +221,10 @@ describe('the bundle', () => {
     const encoded = readdirSync(pictures).map((name) => readFileSync(join(pictures, name)).toString('base64'))
     const scripts = assets.filter((name) => name.endsWith('.js')).map((name) => readFileSync(join(distDir, 'assets', name), 'utf8'))
     assert.equal(encoded.filter((picture) => scripts.some((script) => script.includes(picture))).length, 0)
+  })
+
+  test('ships no test fake of the media library', () => {
+    const assets = readdirSync(join(distDir, 'assets')).filter((name) => name.endsWith('.js'))
+    assert.deepEqual(assets.filter((name) => readFileSync(join(distDir, 'assets', name), 'utf8').includes('FakeMediaStreamTrack')), [])
   })
 })
