@@ -5,7 +5,8 @@
 // index.html) and to the lobby's first room rows (what the user waits for), and the memory of the whole
 // process tree, as PSS and as distinct physical pages (which, unlike PSS, does not move with whatever else on
 // the machine shares the same libraries; reading page frames needs root). Prints medians, the ratios
-// host / Chromium and the load average. Usage: node bench/startup.mjs [runs]   (needs ./scripts/build.sh first)
+// host / Chromium and the load average. Usage: node bench/startup.mjs [runs] [--weights]   (needs ./scripts/build.sh first). Also prints
+// what the launcher loads before its first rows and what a room window loads, gzip, beside their goals.
 import { spawn } from 'node:child_process'
 import { readFileSync, readdirSync, mkdtempSync, rmSync, existsSync, statSync, openSync, readSync, closeSync } from 'node:fs'
 import { createServer } from 'node:http'
@@ -22,10 +23,11 @@ const harness = await import(join(root, 'web/tests/host/harness.mjs'))
 const { createService } = await import(join(root, 'service/src/server.mjs'))
 const { startDisplay, makeHome, freePort, waitFor, sleep, hostBinary } = harness
 
-const runs = Number(process.argv[2] ?? 5)
+const WEIGHTS_ONLY = process.argv.includes('--weights')
+const runs = Number(process.argv.slice(2).find((a) => !a.startsWith('--')) ?? 5)
 const SETTLE_MS = 2000
 const PAGE = 4096
-const GOALS = { firstRowsMs: 900, launcherKiB: 150 }
+const GOALS = { firstRowsMs: 900, firstRowsRatio: 0.85, launcherKiB: 150, roomKiB: 220 }
 
 function childrenOf(pid) {
   const kids = []
@@ -209,33 +211,80 @@ function serveDist() {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
 
-/**
- * The scripts and stylesheets the launcher loads before its first use (gzip, KiB): what index.html names, the
- * launcher page's chunk and its stylesheet, and every chunk these import statically. Chunks loaded on demand
- * later (the room page, the browser fingerprint) are left out.
- */
-function launcherWeightKiB() {
+/** The scripts and stylesheets of the bundle a page has requested before `until` (ms after its time origin). */
+const loadedAssets = (page, until = Infinity) =>
+  page.evaluate(
+    (before) =>
+      performance
+        .getEntriesByType('resource')
+        .filter((e) => e.startTime < before)
+        .map((e) => new URL(e.name).pathname)
+        .filter((p) => /^\/assets\/.*\.(?:js|css)$/.test(p)),
+    until,
+  )
+
+/** Gzip KiB of bundle files, counted from the built files. */
+function weigh(paths) {
   const dist = join(root, 'web', 'dist')
-  const html = readFileSync(join(dist, 'index.html'), 'utf8')
-  const assets = readdirSync(join(dist, 'assets'))
-  const files = new Set([...html.matchAll(/(?:src|href)="\/(assets\/[^"]+\.(?:js|css))"/g)].map((m) => m[1]))
-  for (const name of assets) if (/^ChatView-.*\.(js|css)$/.test(name)) files.add(`assets/${name}`)
-  // A set's loop also visits what is added during it, so this follows imports of imports.
-  for (const file of files) {
-    if (!file.endsWith('.js')) continue
-    for (const m of readFileSync(join(dist, file), 'utf8').matchAll(/(?:from|import)\s*["']\.\/([^"']+\.js)["']/g)) {
-      files.add(`assets/${m[1]}`)
-    }
+  const sizes = [...new Set(paths)].map((p) => [p, gzipSync(readFileSync(join(dist, p)), { level: 9 }).length])
+  if (process.env.KORVEX_BENCH_FILES) for (const [p, n] of sizes) console.log(`  ${(n / 1024).toFixed(1).padStart(6)} KiB ${p}`)
+  return { kib: sizes.reduce((sum, [, n]) => sum + n, 0) / 1024, files: sizes.length }
+}
+
+const BENCH_ROOM = { roomId: 3, user: { username: 'Bench', avatar: 4, type: 'guest' } }
+const roomQuery = `room?p=${encodeURIComponent(Buffer.from(JSON.stringify(BENCH_ROOM)).toString('base64'))}`
+const roomShown = (page) =>
+  page.waitForFunction(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0, null, { timeout: 30000 })
+
+// The browser fingerprint library's chunk: a plain browser computes the device id with it, the host natively (its
+// pages never load it), so the host's windows load the same files but this one.
+const BROWSER_ONLY = /^\/assets\/fp\.esm-[^/]+\.js$/
+
+/**
+ * What each window loads (gzip KiB of the bundle's scripts and stylesheets it requested), in the default
+ * language: the launcher up to its first room rows; a room window up to the room shown with its member list,
+ * plus a second for what it loads right after. Chunks fetched later on demand (a dialog opened, the other
+ * language, the media stack once a voice is heard or sent) are not counted. Measured in a headless Chromium on
+ * the served bundle (the host's engine does not list the loads of its own scheme), and given for the host too.
+ */
+async function windowWeights() {
+  const { launchChromium } = await import(join(root, 'web/tests/browser/chromium.mjs'))
+  const browser = await launchChromium()
+  const both = (paths) => ({ chromium: weigh(paths), host: weigh(paths.filter((p) => !BROWSER_ONLY.test(p))) })
+  try {
+    const launcher = await browser.context.newPage()
+    await launcher.goto(appUrl)
+    const rowsAt = await firstRowsEpoch(launcher)
+    const launcherWeight = both(await loadedAssets(launcher, rowsAt - (await launcher.evaluate(() => performance.timeOrigin))))
+    const room = await browser.context.newPage()
+    await room.goto(`${appUrl}${roomQuery}`)
+    await roomShown(room)
+    await sleep(1000)
+    return { launcher: launcherWeight, room: both(await loadedAssets(room)) }
+  } finally {
+    await browser.close()
   }
-  let bytes = 0
-  for (const file of files) bytes += gzipSync(readFileSync(join(dist, file)), { level: 9 }).length
-  return { kib: bytes / 1024, files: files.size }
 }
 
 const service = await createService({ port: 8787 })
-const display = await startDisplay()
 const server = await serveDist()
 const appUrl = `http://127.0.0.1:${server.address().port}/`
+const weights = await windowWeights()
+const met = (value, goal) => (value <= goal ? 'met' : 'NOT met')
+const printWeights = () => {
+  const line = (what, w, goal) =>
+    `${what}: ${w.host.kib.toFixed(1)} KiB gzip in ${w.host.files} files in the host, goal ≤ ${goal} KiB: ${met(w.host.kib, goal)}` +
+    ` (a plain browser, with the fingerprint library: ${w.chromium.kib.toFixed(1)} KiB)`
+  console.log(line('launcher JS and CSS before its first rows', weights.launcher, GOALS.launcherKiB))
+  console.log(line('room window JS and CSS, everything it loads', weights.room, GOALS.roomKiB))
+}
+if (WEIGHTS_ONLY) {
+  printWeights()
+  server.close()
+  await service.close()
+  process.exit(0)
+}
+const display = await startDisplay()
 
 const hostLaunch = async () => {
   const home = makeHome()
@@ -287,8 +336,8 @@ console.log(row('Chromium --app', summary.chromium, 1))
 const ratio = Object.fromEntries(FIELDS.map((f) => [f, summary.host[f] / summary.chromium[f]]))
 console.log('ratio host/chromium'.padEnd(22) + FIELDS.map((f) => ratio[f].toFixed(2).padStart(f === 'startMs' || f === 'rowsMs' ? 12 : 14)).join(''))
 console.log(`host: process start to the lobby's first rows ${summary.host.rowsMs.toFixed(0)} ms, goal ≤ ${GOALS.firstRowsMs} ms: ${summary.host.rowsMs <= GOALS.firstRowsMs ? 'met' : 'NOT met'}`)
-const weight = launcherWeightKiB()
-console.log(`launcher JS and CSS before first use: ${weight.kib.toFixed(1)} KiB gzip in ${weight.files} files, goal ≤ ${GOALS.launcherKiB} KiB: ${weight.kib <= GOALS.launcherKiB ? 'met' : 'NOT met'}`)
+console.log(`host/Chromium, process start to the first rows: ${ratio.rowsMs.toFixed(2)}, goal ≤ ${GOALS.firstRowsRatio}: ${ratio.rowsMs <= GOALS.firstRowsRatio ? 'met' : 'NOT met'}`)
+printWeights()
 const vaultOf = (v) => median(v.map((r) => r.vaultStartMs))
 const vaultMsOf = (v) => median(v.map((r) => r.vaultMs))
 console.log(

@@ -1,5 +1,5 @@
 /// <reference types="vitest/config" />
-import { defineConfig } from 'vite'
+import { defineConfig, type Plugin } from 'vite'
 import vue from '@vitejs/plugin-vue'
 import { readFileSync } from 'node:fs'
 import { fileURLToPath } from 'node:url'
@@ -7,10 +7,66 @@ import { fileURLToPath } from 'node:url'
 // The host manifest is the one source of the product version; the web build reads it too.
 const manifest = JSON.parse(readFileSync(fileURLToPath(new URL('../korvex.conf.json', import.meta.url)), 'utf8'))
 
+// Parts of libraries that the windows never run, built as empty stand-ins so that they are not shipped:
+// - mediasoup-client is CommonJS, so nothing of it is tree-shaken: its device requires the handler of every
+//   browser it can detect, and its entry the fake handler and parameters of its own tests (with their fake-track
+//   package). The room window gives its device the Chromium handler it needs by name, loading only that one
+//   (views/room/media/chromiumDevice.ts).
+// - axios's fetch adapter: requests go through its XHR adapter, which axios picks first wherever XHR exists (and
+//   the host's engine cannot fetch from the application's own scheme).
+interface UnusedPart {
+  importer: RegExp
+  target: RegExp
+  stub: string
+}
+const UNUSED_PARTS: readonly UnusedPart[] = [
+  {
+    importer: /[\\/]mediasoup-client[\\/]lib[\\/]Device\.js$/,
+    target: /[\\/]mediasoup-client[\\/]lib[\\/]handlers[\\/][^\\/]+\.js$/,
+    stub: 'export {}',
+  },
+  {
+    importer: /[\\/]mediasoup-client[\\/]lib[\\/]/,
+    target: /[\\/]mediasoup-client[\\/]lib[\\/](?:handlers[\\/]FakeHandler|test[\\/]fakeParameters)\.js$/,
+    stub: 'export {}',
+  },
+  {
+    importer: /[\\/]axios[\\/]lib[\\/]adapters[\\/]adapters\.js$/,
+    target: /[\\/]axios[\\/]lib[\\/]adapters[\\/]fetch\.js$/,
+    stub: 'export const getFetch = () => false\nexport const isFetchAdapter = () => false\nexport default false',
+  },
+]
+const UNUSED_PREFIX = '\0korvex:unused:'
+
+function leaveOutUnusedParts(): Plugin {
+  return {
+    name: 'korvex:leave-out-unused-parts',
+    apply: 'build',
+    enforce: 'pre',
+    async resolveId(source, importer, options) {
+      const candidates = importer ? UNUSED_PARTS.filter((part) => part.importer.test(importer)) : []
+      if (candidates.length === 0) return null
+      const resolved = await this.resolve(source, importer, { ...options, skipSelf: true })
+      const index = resolved ? UNUSED_PARTS.findIndex((part) => candidates.includes(part) && part.target.test(resolved.id)) : -1
+      return index < 0 ? null : `${UNUSED_PREFIX}${index}`
+    },
+    load: (id) => (id.startsWith(UNUSED_PREFIX) ? UNUSED_PARTS[Number(id.slice(UNUSED_PREFIX.length))].stub : null),
+  }
+}
+
 export default defineConfig({
-  plugins: [vue()],
+  plugins: [vue(), leaveOutUnusedParts()],
   define: {
     __KORVEX_VERSION__: JSON.stringify(manifest.version),
+    // vue-i18n's message compiler stays out of the build: every catalogue text is a message function already
+    // (shell/locale.ts), which also compiles the default texts callers pass. Nor is its legacy API, its global
+    // components and directive, or its devtools hook used.
+    __INTLIFY_DROP_MESSAGE_COMPILER__: true,
+    __VUE_I18N_LEGACY_API__: false,
+    __VUE_I18N_FULL_INSTALL__: false,
+    __INTLIFY_PROD_DEVTOOLS__: false,
+    // Every component is written with setup; Vue's options API is left out.
+    __VUE_OPTIONS_API__: false,
   },
   resolve: {
     alias: { '@': fileURLToPath(new URL('./src', import.meta.url)) },
@@ -27,6 +83,7 @@ export default defineConfig({
   test: {
     environment: 'happy-dom',
     include: ['src/**/*.test.ts', 'tests/unit/**/*.test.ts'],
+    setupFiles: ['src/i18n/testing/setup.ts'],
     // A ceiling, not a measure: the first test of a file mounts a whole page, which on a busy two-core machine
     // can take longer than the default five seconds.
     testTimeout: 20_000,

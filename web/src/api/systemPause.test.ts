@@ -142,7 +142,9 @@ describe('SystemPauseBanner', () => {
     served = flags
     await freshWindow()
     const { default: SystemPauseBanner } = await import('./SystemPauseBanner.vue')
-    const { i18n } = await import('@/shell/locale')
+    // A fresh window's catalogue instance, with the texts its start loads.
+    const { i18n, loadLocale } = await import('@/shell/locale')
+    await loadLocale('en')
     i18n.global.locale.value = 'en'
     const wrapper = mount(SystemPauseBanner, { global: { plugins: [i18n] } })
     await settle()

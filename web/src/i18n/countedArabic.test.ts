@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { REVIEWED_COUNTED_TEXTS, TEXT_PLACEHOLDERS } from './countedArabic'
 import { flatTexts } from './flatTexts'
-import { catalogues } from './index'
+import { catalogues } from './testing/catalogues'
 
 const ar = flatTexts(catalogues.ar)
 const en = flatTexts(catalogues.en)

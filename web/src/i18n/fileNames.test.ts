@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { catalogueFiles, type MessageTree } from './index'
+import type { MessageTree } from './index'
+import { catalogueFiles } from './testing/catalogues'
 
 const nameOf = (file: string) => (file.split('/').pop() ?? '').replace(/\.ts$/, '')
 const isUnder = (key: string, name: string) => `${key}.`.startsWith(`${name}.`)

@@ -16,7 +16,8 @@
  * All files of a section are deep-merged into it. Two files that define the same text, or where one gives a
  * text and another a group under the same key, throw when the catalogues load: a collision fails the first
  * test run instead of letting one file silently win. parity.test.ts checks that both languages end up with the
- * same keys and the same {placeholders} per key.
+ * same keys and the same {placeholders} per key. Each language is built by its own module (catalogue.ar.ts,
+ * catalogue.en.ts) and loaded when a window first needs it (loadCatalogue).
  */
 
 export type LocaleCode = 'ar' | 'en'
@@ -65,19 +66,10 @@ export function mergeCatalogueFiles(files: Record<string, MessageTree>): Message
   return catalogue
 }
 
-const files = import.meta.glob<MessageTree>(['./ar/*.ts', './en/*.ts', '!./*/*.test.ts'], {
-  eager: true,
-  import: 'default',
-})
-
-function filesOf(locale: LocaleCode): Record<string, MessageTree> {
-  return Object.fromEntries(Object.entries(files).filter(([file]) => file.startsWith(`./${locale}/`)))
-}
-
-/** Each language's files, keyed by file path as `mergeCatalogueFiles` takes them. */
-export const catalogueFiles: Record<LocaleCode, Record<string, MessageTree>> = { ar: filesOf('ar'), en: filesOf('en') }
-
-export const catalogues: Catalogues = {
-  ar: mergeCatalogueFiles(catalogueFiles.ar),
-  en: mergeCatalogueFiles(catalogueFiles.en),
+/**
+ * One language's catalogue, loaded on demand: each language is a chunk of its own, so a window carries only the
+ * texts it shows (and the other language's when the user switches to it).
+ */
+export function loadCatalogue(locale: LocaleCode): Promise<MessageTree> {
+  return (locale === 'ar' ? import('./catalogue.ar') : import('./catalogue.en')).then((module) => module.default)
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { flatTexts } from './flatTexts'
-import { catalogues } from './index'
+import { catalogues } from './testing/catalogues'
 
 /**
  * Keys present in one language only, on purpose, each with the reason. Launcher lookups that name keys no

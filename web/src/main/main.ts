@@ -10,13 +10,17 @@ import { i18n, setLocale } from '@/shell/locale'
 import { authSession } from '@/api/authSession'
 import { prefetchLobbyLists } from '@/views/launcher/lobby/prefetchLobby'
 
-// Written back on every start, so a first start stores "ar" and the document's lang is always set.
-setLocale(i18n.global.locale.value)
 authSession.installAxiosInterceptors()
 installPageKeys()
 if (router.resolve(window.location.pathname).name === 'chat') prefetchLobbyLists()
 
-createApp(App).use(router).use(i18n).directive('draggable', draggable).mount('#app')
-installDialogFocus()
-
-dismissSplash()
+// The page mounts with its language's texts in place (a failed load mounts it all the same, showing keys, rather
+// than leaving the splash up). The locale is written back on every start, so a first start stores "ar" and the
+// document's lang is always set.
+void setLocale(i18n.global.locale.value)
+  .catch(() => {})
+  .then(() => {
+    createApp(App).use(router).use(i18n).directive('draggable', draggable).mount('#app')
+    installDialogFocus()
+    dismissSplash()
+  })

@@ -4,7 +4,7 @@ import { nextTick } from 'vue'
 import NotificationContainer from './NotificationContainer.vue'
 import notifyDefault, { notifications, notify } from './useNotifications'
 import { createKorvexI18n } from './locale'
-import { catalogues } from '@/i18n'
+import { catalogues } from '@/i18n/testing/catalogues'
 
 function mountContainer() {
   return mount(NotificationContainer, {

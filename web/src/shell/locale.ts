@@ -3,10 +3,15 @@
 // used for them: every catalogue text is turned into a message function of the small syntax the catalogues
 // are written in when the catalogues load, so a text holding "@", "%" or braces that name nothing shows
 // exactly as written. Message functions are a settled part of vue-i18n, where its option for a custom
-// compiler is still experimental and warns as such in every page and test that creates an instance. (A
-// default text handed to t() itself would follow vue-i18n's syntax; launcher fallbacks use translateOr.)
+// compiler is still experimental and warns as such in every page and test that creates an instance. vue-i18n's
+// own compiler is left out of the build; the default texts callers hand to t() are compiled by the same small
+// syntax, registered as vue-i18n's compiler below.
+//
+// A window loads the catalogue of its own language only; switching loads the other one first, and the texts
+// switch once it is there, so no key shows in between.
+import { registerMessageCompiler, type MessageCompiler } from '@intlify/core-base'
 import { createI18n, type MessageContext, type PluralizationRule } from 'vue-i18n'
-import { catalogues, type Catalogues, type LocaleCode, type MessageTree } from '@/i18n'
+import { loadCatalogue, type Catalogues, type LocaleCode, type MessageTree } from '@/i18n'
 
 export type Locale = LocaleCode
 
@@ -76,29 +81,94 @@ function compileTree(tree: MessageTree): CompiledTree {
 /** The first form for a count of exactly 1, the second for every other count; a single form serves all. */
 export const chooseForm: PluralizationRule = (count, forms) => (forms > 1 && count !== 1 ? 1 : 0)
 
-export function createKorvexI18n(messages: Catalogues, locale: Locale) {
+// Registered rather than passed as an option: vue-i18n warns that its compiler option is experimental.
+registerMessageCompiler(((message: unknown) =>
+  compileText(typeof message === 'string' ? message : '')) as unknown as MessageCompiler<string>)
+
+/** An instance over the catalogues given; a language left out has no texts until `addCatalogue` brings them. */
+export function createKorvexI18n(messages: Partial<Catalogues>, locale: Locale) {
+  const compiled: Partial<Record<Locale, CompiledTree>> = {}
+  for (const code of ['ar', 'en'] as const) {
+    const tree = messages[code]
+    if (tree) compiled[code] = compileTree(tree)
+  }
   return createI18n({
     legacy: false,
     globalInjection: true,
     locale,
     fallbackLocale: 'en',
-    messages: { ar: compileTree(messages.ar), en: compileTree(messages.en) },
+    messages: compiled,
     pluralRules: { ar: chooseForm, en: chooseForm },
     missingWarn: false,
     fallbackWarn: false,
   })
 }
 
-/** This window's catalogue instance; its locale is the stored one when the page starts. */
-export const i18n = createKorvexI18n(catalogues, storedLocale())
+type KorvexI18n = ReturnType<typeof createKorvexI18n>
 
-/** Switches this window's texts, remembers the choice for windows started later, and marks the document. */
-export function setLocale(code: Locale): void {
-  i18n.global.locale.value = code
+/** Adds a language's texts to an instance. */
+export function addCatalogue(instance: KorvexI18n, code: Locale, tree: MessageTree): void {
+  instance.global.setLocaleMessage(code, compileTree(tree) as never)
+}
+
+/**
+ * The window's language over an instance: `ensure` loads a language's catalogue once; `apply` makes a language
+ * current once its catalogue is there. Of several switches in flight the last one asked for wins.
+ */
+export function createLocaleSwitch(instance: KorvexI18n, load: (code: Locale) => Promise<MessageTree>, onApplied: (code: Locale) => void) {
+  const loading = new Map<Locale, Promise<void>>()
+  let wanted: Locale | null = null
+
+  function ensure(code: Locale): Promise<void> {
+    let pending = loading.get(code)
+    if (!pending) {
+      pending = load(code).then((tree) => addCatalogue(instance, code, tree))
+      // A failed load is tried again on the next switch.
+      pending.catch(() => loading.delete(code))
+      loading.set(code, pending)
+    }
+    return pending
+  }
+
+  function finish(code: Locale): void {
+    if (wanted !== code) return
+    instance.global.locale.value = code
+    onApplied(code)
+  }
+
+  return {
+    ensure,
+    /** Resolves once the language shows; texts already loaded switch at once, within the call. */
+    apply(code: Locale): Promise<void> {
+      wanted = code
+      if (instance.global.availableLocales.includes(code)) {
+        finish(code)
+        return Promise.resolve()
+      }
+      return ensure(code).then(() => finish(code))
+    },
+  }
+}
+
+/** This window's catalogue instance; its locale is the stored one when the page starts, its texts come with `loadLocale`. */
+export const i18n = createKorvexI18n({}, storedLocale())
+
+const localeSwitch = createLocaleSwitch(i18n, loadCatalogue, (code) => {
   try {
     localStorage.setItem(LOCALE_STORAGE_KEY, code)
   } catch {
     // Storage refused: the choice still applies to this window.
   }
   document.documentElement.lang = code
+})
+
+/** Loads a language's texts into this window (the start loads the stored language's before the page mounts). */
+export const loadLocale = localeSwitch.ensure
+
+/**
+ * Switches this window's texts, remembers the choice for windows started later, and marks the document. A language
+ * not loaded yet is loaded first; until then the current texts stay.
+ */
+export function setLocale(code: Locale): Promise<void> {
+  return localeSwitch.apply(code)
 }

@@ -98,6 +98,66 @@ describe('boot', () => {
     })
   }
 
+  test('a window loads its own language only; a switch loads the other before its texts show, with no key between', async () => {
+    const browser = await launchChromium()
+    try {
+      const page = await browser.context.newPage()
+      let englishAsked
+      const englishRequested = new Promise((resolve) => (englishAsked = resolve))
+      let releaseEnglish
+      const englishHeld = new Promise((resolve) => (releaseEnglish = resolve))
+      await page.route('**/assets/catalogue.en-*.js', async (route) => {
+        englishAsked()
+        await englishHeld
+        await route.continue()
+      })
+      await page.goto(`${server.origin}/`)
+      await booted(page, 'chat-view')
+      const catalogues = () =>
+        page.evaluate(() =>
+          performance
+            .getEntriesByType('resource')
+            .map((e) => /\/assets\/catalogue\.(ar|en)-/.exec(e.name)?.[1])
+            .filter(Boolean)
+            .sort(),
+        )
+      assert.deepEqual(await catalogues(), ['ar'])
+
+      // Every text the page shows from here on, to catch a catalogue key standing in for one.
+      await page.evaluate(() => {
+        window.keysShown = []
+        const key = /^\s*(?:chat|common|menu|updater|systemPause|withdrawal)\.[A-Za-z0-9_.]+\s*$/
+        const look = (node) => {
+          const text = node.nodeType === Node.TEXT_NODE ? node.data : node.textContent
+          if (key.test(text ?? '')) window.keysShown.push(text)
+          if (node.nodeType === Node.ELEMENT_NODE) node.querySelectorAll('*').forEach((el) => key.test(el.textContent) && window.keysShown.push(el.textContent))
+        }
+        new MutationObserver((records) => {
+          for (const r of records) {
+            if (r.type === 'characterData') look(r.target)
+            r.addedNodes.forEach(look)
+          }
+        }).observe(document.body, { subtree: true, childList: true, characterData: true })
+      })
+      const arabicTitle = await page.locator('.menu-button').getAttribute('aria-label')
+      // Clicked as DOM events: without a service the lobby's load-failure notices cover the page.
+      await page.locator('.menu-button').dispatchEvent('click')
+      await page.locator('.menu-submenu__item[lang="en"]').dispatchEvent('click')
+      await englishRequested
+      assert.deepEqual(
+        [await page.evaluate(() => document.documentElement.lang), await page.locator('.menu-button').getAttribute('aria-label')],
+        ['ar', arabicTitle],
+      )
+      releaseEnglish()
+      await page.waitForFunction(() => document.documentElement.lang === 'en')
+      assert.equal(await page.locator('.menu-button').getAttribute('aria-label'), 'Menu')
+      assert.deepEqual(await page.evaluate(() => [window.keysShown, localStorage.getItem('locale')]), [[], 'en'])
+      assert.deepEqual(await catalogues(), ['ar', 'en'])
+    } finally {
+      await browser.close()
+    }
+  })
+
   test('the room route boots its own view, and the splash leaves the page', async () => {
     const browser = await launchChromium()
     try {
@@ -105,6 +165,16 @@ describe('boot', () => {
       await page.goto(`${server.origin}/room?p=eyJyb29tSWQiOjd9`)
       await booted(page, 'room-view')
       assert.equal(await page.locator('.chat-view').count(), 0)
+      // What a room page shows at first needs neither the management panel (its frame's class) nor the media
+      // stack (its SDP grammar): both load when first used.
+      const scripts = await page.evaluate(() =>
+        performance
+          .getEntriesByType('resource')
+          .map((e) => new URL(e.name).pathname)
+          .filter((p) => p.endsWith('.js')),
+      )
+      const holding = (marker) => scripts.filter((p) => readFileSync(join(distDir, p), 'utf8').includes(marker))
+      assert.deepEqual([holding('rmp-sidebar'), holding('rtcp-fb')], [[], []])
     } finally {
       await browser.close()
     }
@@ -151,5 +221,10 @@ describe('the bundle', () => {
     const encoded = readdirSync(pictures).map((name) => readFileSync(join(pictures, name)).toString('base64'))
     const scripts = assets.filter((name) => name.endsWith('.js')).map((name) => readFileSync(join(distDir, 'assets', name), 'utf8'))
     assert.equal(encoded.filter((picture) => scripts.some((script) => script.includes(picture))).length, 0)
+  })
+
+  test('ships no test fake of the media library', () => {
+    const assets = readdirSync(join(distDir, 'assets')).filter((name) => name.endsWith('.js'))
+    assert.deepEqual(assets.filter((name) => readFileSync(join(distDir, 'assets', name), 'utf8').includes('FakeMediaStreamTrack')), [])
   })
 })

@@ -294,6 +294,8 @@ describe('menu and notices', () => {
     await page.hover('.menu-item--language')
     await page.click('.menu-submenu__item[lang="ar"]')
     await page.waitForSelector('.menu-dropdown', { state: 'detached' })
+    // The texts switch once the Arabic catalogue has loaded.
+    await page.waitForFunction(() => document.documentElement.lang === 'ar')
     assert.deepEqual(await page.evaluate(() => [document.documentElement.lang, localStorage.getItem('locale')]), ['ar', 'ar'])
     assert.equal(await page.$eval('.nav-tab[data-tab="rooms"] .nav-tab__label', (el) => el.textContent), 'الغرف')
   })

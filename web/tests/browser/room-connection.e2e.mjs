@@ -92,6 +92,8 @@ describe('right to left', () => {
     await alice.page.locator('.me-menu__quick').click()
     await alice.page.locator('.me-menu__language').click()
     await alice.page.locator('[data-locale="en"]').click()
+    // The texts and the direction switch once the English catalogue has loaded.
+    await alice.page.waitForFunction(() => document.documentElement.lang === 'en')
     assert.equal(await alice.page.locator('.room-view.rtl').count(), 0)
     const english = await micSlotSides(alice.page)
     assert.deepEqual([english.dir, english.right], ['ltr', '145px'])

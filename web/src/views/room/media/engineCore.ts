@@ -8,8 +8,9 @@
 // whose connection fails or closes is closed and forgotten before its producers and consumers hear of it, so
 // whoever reacts to that (re-producing, re-consuming) already gets a new transport. `close` may run at any
 // moment, also while requests are in flight: everything started before it is dropped when it returns.
-import { Device, type types } from 'mediasoup-client'
+import type { Device, types } from 'mediasoup-client'
 import { SOCKET_EVENTS, type SocketLike } from '@/realtime'
+import { createChromiumDevice } from './chromiumDevice'
 import { createLogger, type MediaLogger } from './logger'
 import { mediaRequest, replyError } from './signalling'
 
@@ -50,7 +51,7 @@ export interface EngineCoreOptions<T> {
   /** A consumer closed because its transport closed (not by `closeConsumer` or `close`). */
   onConsumerLost?(key: string): void
   /** The device to load; tests pass one over mediasoup-client's fake handler. */
-  createDevice?: () => Device
+  createDevice?: () => Device | Promise<Device>
   logger?: MediaLogger
 }
 
@@ -73,7 +74,7 @@ export function createEngineCore<T>(options: EngineCoreOptions<T>): EngineCore<T
   const { socket, produceEvent, consumeEvent, release, onConsumerLost } = options
   const serviceMessages = options.serviceMessages ?? true
   const log = options.logger ?? createLogger(options.name)
-  const newDevice = options.createDevice ?? (() => new Device())
+  const newDevice = options.createDevice ?? createChromiumDevice
 
   /** Bumped by `close`: work started under an older epoch drops its result. */
   let epoch = 0
@@ -96,7 +97,7 @@ export function createEngineCore<T>(options: EngineCoreOptions<T>): EngineCore<T
       const reply = await mediaRequest(socket, SOCKET_EVENTS.VOICE_RTP_CAPABILITIES, {})
       if (!reply.ok) throw replyError(reply, 'rtp-capabilities failed', serviceMessages)
       assertCurrent(started)
-      const loaded = newDevice()
+      const loaded = await newDevice()
       await loaded.load({ routerRtpCapabilities: reply.rtpCapabilities as types.RtpCapabilities })
       assertCurrent(started)
       device = loaded
