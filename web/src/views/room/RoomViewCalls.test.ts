@@ -63,7 +63,7 @@ describe('the call dialogs', () => {
     io.serverSends('call:accepted', { callId: 'c2', peerClientId: 'omar', peerUsername: 'عمر' })
     await flushPromises()
     expect(view.find('.call-window .kx-floating-title').text()).toBe('In call with \u2068عمر\u2069')
-    expect(view.find('.call-window__duration').text()).toBe('0:00')
+    expect(view.find('.call-window__duration').text()).toBe('00:00')
     // The room's audio is silenced for the call.
     expect(env.engine.setSelfMuted).toHaveBeenLastCalledWith(true)
 
