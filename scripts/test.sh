@@ -40,7 +40,10 @@ stage() {
   note_time "$name" $((SECONDS - start))
   return "$status"
 }
-note_time() { stage_times+=("$(printf '%-22s %5d s' "$1" "$2")"); }
+note_time() {
+  stage_times+=("$(printf '%-22s %5d s' "$1" "$2")")
+  echo "== $1: $2 s"
+}
 
 finish() {
   echo "== stage times (wall clock; the native build overlaps the web stages)"
