@@ -1,5 +1,6 @@
 #include "common/Base64.h"
 #include "support/Base64Decode.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,12 @@ struct Base64Case {
     std::string expected;
 };
 
+void PrintTo(const Base64Case& c, std::ostream* os) {
+    *os << "bytes";
+    for (auto b : c.input)
+        *os << ' ' << std::hex << std::uppercase << int(b) << std::dec;
+}
+
 class Base64Test : public ::testing::TestWithParam<Base64Case> {};
 
 TEST_P(Base64Test, EncodesWithStandardAlphabetAndPadding) {
@@ -28,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Base64Case{bytes("fooba"), "Zm9vYmE="}, Base64Case{bytes("foobar"), "Zm9vYmFy"},
                       // The two characters beyond letters and digits are '+' and '/', not the URL-safe '-' and '_'.
                       Base64Case{{0xfb, 0xff, 0xbf}, "+/+/"}, Base64Case{{0x00, 0x00, 0x00, 0xff}, "AAAA/w=="},
-                      Base64Case{{0xff, 0xff}, "//8="}));
+                      Base64Case{{0xff, 0xff}, "//8="}),
+    test::PrintedName());
 
 TEST(Base64, EveryByteValueSurvivesTheRoundTrip) {
     std::vector<std::uint8_t> all;

@@ -1,4 +1,5 @@
 #include "common/Utf8Text.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,12 @@ struct BlankCase {
     std::string text;
     bool blank;
 };
+
+void PrintTo(const BlankCase& c, std::ostream* os) {
+    *os << "bytes";
+    for (unsigned char b : c.text)
+        *os << ' ' << std::hex << std::uppercase << int(b) << std::dec;
+}
 
 class BlankTitleTest : public ::testing::TestWithParam<BlankCase> {};
 
@@ -22,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Titles, BlankTitleTest,
                                            BlankCase{"\u3000 \u2003", true}, // ideographic and em spaces
                                            BlankCase{"\u200B", false},       // zero-width space is not white space
                                            BlankCase{" x ", false}, BlankCase{"\u0645", false},
-                                           BlankCase{"\xff", false}));
+                                           BlankCase{"\xff", false}),
+                         test::PrintedName());
 
 TEST(Utf8Text, ValidTextIsKeptExactly) {
     const std::string text = "  Caf\u00e9 \u2014 \u0645\u0631\u062d\u0628\u0627 \U0001F600 ";

@@ -5,6 +5,8 @@
 #include "screen_sources/CaptureControl.h"
 #include "screen_sources/ScreenSourceService.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace korvex::screen_sources {
@@ -19,6 +21,10 @@ struct IntervalCase {
     std::int64_t ms;
 };
 
+void PrintTo(const IntervalCase& c, std::ostream* os) {
+    *os << c.fps << " fps";
+}
+
 class FrameIntervalTest : public ::testing::TestWithParam<IntervalCase> {};
 
 TEST_P(FrameIntervalTest, ClampsTheRateAndRoundsDown) {
@@ -28,8 +34,8 @@ TEST_P(FrameIntervalTest, ClampsTheRateAndRoundsDown) {
 INSTANTIATE_TEST_SUITE_P(Rates, FrameIntervalTest,
                          ::testing::Values(IntervalCase{0, 1000}, IntervalCase{1, 1000}, IntervalCase{7, 142},
                                            IntervalCase{12, 83}, IntervalCase{30, 33}, IntervalCase{60, 16},
-                                           IntervalCase{61, 16}, IntervalCase{1000, 16},
-                                           IntervalCase{4294967295u, 16}));
+                                           IntervalCase{61, 16}, IntervalCase{1000, 16}, IntervalCase{4294967295u, 16}),
+                         korvex::test::PrintedName());
 
 TEST(CaptureEvents, FrameAndEndedHaveExactlyTheirFields) {
     EXPECT_EQ(frameEvent("QUJD", 960, 540),
@@ -139,11 +145,12 @@ TEST_P(FrameSizeTest, SendsFramesAtTheScaledSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, FrameSizeTest,
-                         ::testing::Values(FrameSizeCase{"screen", 1, 960, 540},    // 3840x2160
-                                           FrameSizeCase{"screen", 2, 960, 540},    // 1920x1080
-                                           FrameSizeCase{"window", 10, 640, 480},   // small enough already
-                                           FrameSizeCase{"window", 11, 960, 1},     // 5000x3: never a side of 0
-                                           FrameSizeCase{"window", 12, 300, 200})); // minimised windows stream too
+                         ::testing::Values(FrameSizeCase{"screen", 1, 960, 540},  // 3840x2160
+                                           FrameSizeCase{"screen", 2, 960, 540},  // 1920x1080
+                                           FrameSizeCase{"window", 10, 640, 480}, // small enough already
+                                           FrameSizeCase{"window", 11, 960, 1},   // 5000x3: never a side of 0
+                                           FrameSizeCase{"window", 12, 300, 200}),
+                         korvex::test::PrintedName()); // minimised windows stream too
 
 TEST_F(CaptureSessionTest, AFailedCaptureEndsTheSession) {
     m_script.failCaptureFrom = 3;
@@ -265,12 +272,13 @@ TEST_P(StartErrorTest, AnswersWithTheErrorTextAndStreamsNothing) {
     EXPECT_EQ(m_probe->captures, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StartErrorTest,
-    ::testing::Values(StartErrorCase{"Screen", 1, "Unknown source kind"},
-                      StartErrorCase{"tab", 1, "Unknown source kind"}, StartErrorCase{"screen", 3, "Monitor not found"},
-                      StartErrorCase{"window", 13, "Window not found"},
-                      StartErrorCase{"window", (std::uint64_t(1) << 32) + 10, "Window not found"}));
+INSTANTIATE_TEST_SUITE_P(Texts, StartErrorTest,
+                         ::testing::Values(StartErrorCase{"Screen", 1, "Unknown source kind"},
+                                           StartErrorCase{"tab", 1, "Unknown source kind"},
+                                           StartErrorCase{"screen", 3, "Monitor not found"},
+                                           StartErrorCase{"window", 13, "Window not found"},
+                                           StartErrorCase{"window", (std::uint64_t(1) << 32) + 10, "Window not found"}),
+                         korvex::test::PrintedName());
 
 TEST_F(CaptureSessionTest, ListingFailuresAreTheStartsError) {
     m_script.monitorListError = "monitors unavailable";

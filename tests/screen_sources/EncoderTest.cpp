@@ -107,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(SizesAndLayouts, FrameJpegEncoderTest,
                                                               FrameCase{641, 479, 20}, // as it is, odd sizes, padding
                                                               FrameCase{17, 33, 0}, FrameCase{1, 1, 0},
                                                               FrameCase{5000, 3, 0}, FrameCase{3, 5000, 0}),
-                                            ::testing::Values(PixelLayout::Bgrx, PixelLayout::Rgba)));
+                                            ::testing::Values(PixelLayout::Bgrx, PixelLayout::Rgba)),
+                         korvex::test::PrintedName());
+;
 
 TEST(FrameJpegEncoder, OneEncoderFollowsAStreamWhoseSizeChangesAndRecoversFromARefusal) {
     FrameJpegEncoder encoder(45);

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScaledSizeTest,
                                            ScaleCase{1600, 900, {960, 540, 109226, 109226}},  // 960.00006 -> 960
                                            ScaleCase{1, 1, {1, 1, 65536, 65536}},
                                            ScaleCase{5000, 3, {960, 1, 341333, 196608}}, // 0.576 -> at least 1
-                                           ScaleCase{3, 5000, {1, 960, 196608, 341333}}));
+                                           ScaleCase{3, 5000, {1, 960, 196608, 341333}}),
+                         korvex::test::PrintedName());
 
 // Each source pixel carries its own coordinates, so every output pixel shows which source pixel was sampled.
 std::uint32_t coordinateColour(std::uint32_t x, std::uint32_t y) {
@@ -78,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(SizesAndLayouts, ScaleToRgbTest,
                                                               ScaleCase{1080, 1920, {540, 960, 131072, 131072}},
                                                               ScaleCase{1, 1, {1, 1, 65536, 65536}},
                                                               ScaleCase{5000, 3, {960, 1, 341333, 196608}}),
-                                            ::testing::Values(PixelLayout::Bgrx, PixelLayout::Rgba)));
+                                            ::testing::Values(PixelLayout::Bgrx, PixelLayout::Rgba)),
+                         korvex::test::PrintedName());
+;
 
 TEST(ScaleToRgb, AReusedImageTakesEachNewPicturesSizeAndContent) {
     RgbImage image;
@@ -188,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          SamplerCase{803, 601, 12},   // identity with odd sizes and padding
                                          SamplerCase{1, 1, 0}, SamplerCase{5000, 3, 0}, SamplerCase{3, 5000, 0},
                                          SamplerCase{1923, 3, 0}), // step 2 with a width that is not a multiple of 4
-                       ::testing::Values(PixelLayout::Bgrx, PixelLayout::Rgba)));
+                       ::testing::Values(PixelLayout::Bgrx, PixelLayout::Rgba)),
+    korvex::test::PrintedName());
+;
 
 TEST(PackedRowSampler, FollowsEachNewPictureAndRefusesASizeMadeForALargerOne) {
     PackedRowSampler sampler;

@@ -1,6 +1,8 @@
 #include "screen_sources/ScreenSourceService.h"
 #include "FakeBackend.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace korvex::screen_sources {
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, WindowListingTest,
                                            ListingCase{"tabs and line breaks", window(5, "\t\n ", 800, 600), false},
                                            ListingCase{"no-break spaces", window(5, "\u00A0\u3000", 800, 600), false},
                                            ListingCase{"79 wide", window(5, "Notes", 79, 600), false},
-                                           ListingCase{"79 high", window(5, "Notes", 600, 79), false}));
+                                           ListingCase{"79 high", window(5, "Notes", 600, 79), false}),
+                         korvex::test::PrintedName());
 
 TEST_F(ScreenSourceServiceTest, ASourceThatCannotBeCapturedIsListedWithAnEmptyThumbnail) {
     m_script.monitors = {monitor(1, "A", 16, 16), monitor(2, "B", 16, 16)};
@@ -204,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ThumbnailErrorCase{"window", 1, "Window not found"},
                       // The 32-bit identifier is widened, never the argument narrowed: these match nothing.
                       ThumbnailErrorCase{"screen", kAbove32Bits + 1, "Monitor not found"},
-                      ThumbnailErrorCase{"window", kAbove32Bits + 77, "Window not found"}));
+                      ThumbnailErrorCase{"window", kAbove32Bits + 77, "Window not found"}),
+    korvex::test::PrintedName());
 
 TEST_F(ScreenSourceServiceTest, ThumbnailFindsWindowsTheListLeavesOut) {
     m_script.monitors = {monitor(1, "screen", 16, 16)};

@@ -5,6 +5,7 @@
 
 #include "screen_sources/Picture.h"
 #include "support/Base64Decode.h"
+#include "support/CaseName.h"
 
 #include <array>
 #include <csetjmp>
@@ -18,6 +19,15 @@
 
 #include <jpeglib.h>
 #include <png.h>
+
+namespace korvex::screen_sources {
+
+/// How case names spell a layout.
+inline void PrintTo(PixelLayout layout, std::ostream* os) {
+    *os << (layout == PixelLayout::Bgrx ? "BGRX" : "RGBA");
+}
+
+} // namespace korvex::screen_sources
 
 namespace korvex::screen_sources::test {
 

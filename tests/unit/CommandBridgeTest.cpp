@@ -1,6 +1,8 @@
 #include "lib/CommandBridge.h"
 #include "lib/HostCommands.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvex;
@@ -192,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"start_screen_capture",
                 {{"id", -5}, {"fps", -1}},
                 "invalid args `kind` for command `start_screen_capture`: command start_screen_capture missing "
-                "required key kind"}));
+                "required key kind"}),
+    test::PrintedName());
 
 TEST(CommandBridge, LargestU32IsAccepted) {
     Harness h;

@@ -22,6 +22,13 @@
 extern char** environ;
 
 namespace korvex::updater {
+
+// How test listings name an algorithm (found by argument-dependent lookup, so beside the class, not in the file's
+// own namespace).
+void PrintTo(MinisignSignature::Algorithm algorithm, std::ostream* os) {
+    *os << (algorithm == MinisignSignature::Algorithm::Legacy ? "Legacy" : "Prehashed");
+}
+
 namespace {
 
 namespace fs = std::filesystem;

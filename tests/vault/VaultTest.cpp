@@ -168,7 +168,8 @@ TEST_P(SaltLengthTest, SaltOfWrongLengthIsRefusedAndKept) {
     EXPECT_FALSE(fs::exists(m_snapshot));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, SaltLengthTest, ::testing::Values(0, 16, 31, 33, 64));
+INSTANTIATE_TEST_SUITE_P(Lengths, SaltLengthTest, ::testing::Values(0, 16, 31, 33, 64),
+                         ::testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------------------------------
 // File modes
@@ -187,7 +188,10 @@ TEST_P(FileModeTest, FolderAndFilesAreOwnerOnlyWhateverTheUmask) {
     EXPECT_EQ(modeOf(m_snapshot), 0600u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Umasks, FileModeTest, ::testing::Values(0000, 0022, 0277));
+INSTANTIATE_TEST_SUITE_P(Umasks, FileModeTest, ::testing::Values(0000, 0022, 0277), [](const auto& testCase) {
+    return "umask_0" + std::to_string(testCase.param >> 6) + std::to_string((testCase.param >> 3) & 7) +
+           std::to_string(testCase.param & 7);
+});
 
 TEST_F(VaultFixture, ExistingAppFolderIsMadePrivate) {
     fs::create_directories(m_app);

@@ -5,10 +5,20 @@ export const SERVICE_ORIGIN: string = import.meta.env.VITE_SERVICE_ORIGIN || 'ht
 
 /**
  * The Google OAuth client id the desktop host's sign-in asks Google's consent for; a build setting. A build
- * against the local stand-in (no service origin set) gets the stand-in's own id, which the stand-in accepts
- * and real Google does not know; a build for the real service without the setting has none, and the host
- * then refuses the sign-in.
+ * against a local stand-in (no service origin set, or a loopback one) gets the stand-in's own id, which the
+ * stand-in accepts and real Google does not know; a build for the real service without the setting has none, and
+ * the host then refuses the sign-in.
  */
-const STAND_IN_GOOGLE_CLIENT_ID = '0000000000000-korvexlocalstandin00000000000000.apps.googleusercontent.com'
-export const GOOGLE_CLIENT_ID: string =
-  import.meta.env.VITE_GOOGLE_CLIENT_ID || (import.meta.env.VITE_SERVICE_ORIGIN ? '' : STAND_IN_GOOGLE_CLIENT_ID)
+export const STAND_IN_GOOGLE_CLIENT_ID = '0000000000000-korvexlocalstandin00000000000000.apps.googleusercontent.com'
+const LOOPBACK_ORIGIN = /^http:\/\/(127\.0\.0\.1|localhost|\[::1\])(:\d+)?\/*$/
+
+export function googleClientIdFor(settings: { serviceOrigin?: string; googleClientId?: string }): string {
+  if (settings.googleClientId) return settings.googleClientId
+  const origin = settings.serviceOrigin ?? ''
+  return origin === '' || LOOPBACK_ORIGIN.test(origin) ? STAND_IN_GOOGLE_CLIENT_ID : ''
+}
+
+export const GOOGLE_CLIENT_ID: string = googleClientIdFor({
+  serviceOrigin: import.meta.env.VITE_SERVICE_ORIGIN,
+  googleClientId: import.meta.env.VITE_GOOGLE_CLIENT_ID,
+})

@@ -38,7 +38,7 @@ export async function startChatEnvironment() {
     if (beforeLoad) await beforeLoad(page)
     await page.goto(`${origin}/tests/browser/fixtures/chat-room.html${payloadQuery(payload)}`)
     await page.waitForFunction(() => !!sessionStorage.getItem('korvex.clientId') && document.querySelector('.user-item.current-user'), null, {
-      timeout: 20_000,
+      timeout: 60_000,
     })
     const clientId = await page.evaluate(() => sessionStorage.getItem('korvex.clientId'))
     return { page, clientId }

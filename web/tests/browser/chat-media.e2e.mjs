@@ -98,7 +98,7 @@ describe('voice notes', () => {
 
     // Let time flow again: the connection (timed out by the jump) comes back, and the note goes out.
     await page.clock.resume()
-    await page.waitForFunction(() => window.__chat.session.state === 'in-room' && !document.querySelector('.conn-overlay'), null, { timeout: 20_000 })
+    await page.waitForFunction(() => window.__chat.session.state === 'in-room' && !document.querySelector('.conn-overlay'), null, { timeout: 60_000 })
     await page.locator('.kx-dialog button').first().click()
     await page.locator('.chat-composer__send').click()
     await listener.page.waitForSelector('.voice-message')

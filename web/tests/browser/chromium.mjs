@@ -22,6 +22,8 @@ export const FAKE_MEDIA_ARGS = [
   '--autoplay-policy=no-user-gesture-required',
 ]
 
+export const WAIT_CEILING_MS = 120_000
+
 /** A headless Chromium with a fresh profile, at the launcher's size; `args` replaces the switches. */
 export async function launchChromium({ args = CHROMIUM_ARGS } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'korvex-browser-'))
@@ -31,6 +33,10 @@ export async function launchChromium({ args = CHROMIUM_ARGS } = {}) {
     args,
     viewport: { width: 1280, height: 800 },
   })
+  // Ceilings, not measures: every wait ends as soon as its condition holds. The first page of a dev server
+  // compiles the application, which on a busy two-core machine running test files side by side takes longer
+  // than Playwright's default 30 s.
+  context.setDefaultTimeout(WAIT_CEILING_MS)
   return {
     context,
     async close() {

@@ -277,15 +277,28 @@ describe('live occupancy', () => {
 describe('menu and notices', () => {
   test('refresh reloads the page, whose menu then counts down and is greyed out', async () => {
     page = await env.openLauncher()
-    await page.click('.menu-button')
-    await Promise.all([page.waitForEvent('load'), page.click('.menu-item--refresh')])
-    await page.waitForSelector('.country-list')
-    await page.click('.menu-button')
-    const refresh = await page.$eval('.menu-item--refresh', (el) => ({ text: el.innerText.trim(), disabled: el.disabled }))
-    assert.equal(refresh.disabled, true)
-    assert.match(refresh.text, /^🔄\s+Refresh \([1-5]s\)$/)
-    await page.waitForFunction(() => !document.querySelector('.menu-item--refresh').disabled, null, { timeout: 8_000 })
-    assert.match(await page.$eval('.menu-item--refresh', (el) => el.innerText.trim()), /^🔄\s+Refresh$/)
+    // The page's clock stands still from here on, so however long the reload takes on a busy machine, the reloaded
+    // page sees the whole cooldown ahead of it; the test moves the clock on by hand. A still clock keeps the splash
+    // (it leaves on an animation frame), so the menu is clicked in the page rather than through it.
+    // The clock belongs to the browser context the later tests share: it runs again at the end, whatever happens.
+    await page.clock.install()
+    await page.clock.pauseAt(Date.now() + 1_000)
+    try {
+      const clickInPage = (selector) => page.$eval(selector, (el) => el.click())
+      await clickInPage('.menu-button')
+      await Promise.all([page.waitForEvent('load'), clickInPage('.menu-item--refresh')])
+      await page.waitForSelector('.country-list')
+      await clickInPage('.menu-button')
+      const refreshItem = () =>
+        page.$eval('.menu-item--refresh', (el) => ({ text: el.innerText.trim().replace(/\s+/g, ' '), disabled: el.disabled }))
+      assert.deepEqual(await refreshItem(), { text: '🔄 Refresh (5s)', disabled: true })
+      await page.clock.runFor(2_000)
+      assert.deepEqual(await refreshItem(), { text: '🔄 Refresh (3s)', disabled: true })
+      await page.clock.runFor(3_000)
+      assert.deepEqual(await refreshItem(), { text: '🔄 Refresh', disabled: false })
+    } finally {
+      await page.clock.resume()
+    }
   })
 
   test('the language menu switches the page to Arabic and remembers it', async () => {

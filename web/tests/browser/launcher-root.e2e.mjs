@@ -42,7 +42,7 @@ describe('the root control panel', () => {
     const visitor = await env.browser.context.newPage()
     await visitor.addInitScript(() => localStorage.setItem('locale', 'en'))
     await visitor.goto(`${env.origin}${roomPath(guest(1, 'Visitor_kx'))}`)
-    await visitor.waitForFunction(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0, null, { timeout: 20_000 })
+    await visitor.waitForFunction(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0, null, { timeout: 60_000 })
 
     const page = await openRootTab()
     await signIn(page, 'dn_root', 'root-1234')

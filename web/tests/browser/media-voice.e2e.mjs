@@ -6,7 +6,7 @@ import assert from 'node:assert/strict'
 import { startMediaPage } from './fixtures/mediaPage.mjs'
 import { until } from './pageWaits.mjs'
 
-const WAIT = { timeout: 30_000, polling: 250 }
+const WAIT = { timeout: 60_000, polling: 250 }
 /** About one second of 20-ms Opus packets. */
 const HEARD = 50
 

@@ -93,7 +93,7 @@ for (const locale of ['ar', 'en']) {
       page = await env.browser.context.newPage()
       await page.addInitScript((value) => localStorage.setItem('locale', value), locale)
       await page.goto(`${env.origin}${roomPath(guest(1, GUEST))}`)
-      await page.waitForFunction(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0, null, { timeout: 20_000 })
+      await page.waitForFunction(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0, null, { timeout: 60_000 })
       const visitor = { clientId: 'visitor-1', username: VISITOR, type: 'guest', avatar: 12, permissions: null, vip: null }
       env.realtime.push({ event: 'room:user-joined', payload: { user: { ...visitor, joinedAt: new Date().toISOString() } }, roomId: 1 })
       env.realtime.push({

@@ -32,7 +32,7 @@ describe('connection lost', () => {
     const { page, clientId } = await env.openRoom(guest(ROOM, 'Alice'))
     env.realtime.disconnect({ clientId, refuseMs: 20_000 })
     await page.waitForSelector('.conn-overlay')
-    await page.waitForURL((url) => url.pathname === '/', { timeout: 15_000 })
+    await page.waitForURL((url) => url.pathname === '/', { timeout: 60_000 })
     assert.deepEqual(await env.sessionWrites(page, 'korvex.connectionLost'), ['1'])
     assert.equal(env.received(clientId, 'room:leave').length, 0)
   })

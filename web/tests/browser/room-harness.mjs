@@ -45,7 +45,7 @@ export async function startRoomEnvironment({ chromiumArgs } = {}) {
     })
     await page.goto(`${origin}${roomPath(payload)}`)
     await page.waitForFunction(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0, null, {
-      timeout: 20_000,
+      timeout: 60_000,
     })
     const clientId = await page.evaluate(() => sessionStorage.getItem('korvex.clientId'))
     return { page, clientId }

@@ -11,7 +11,7 @@ import { installFakeHostBridge } from './fakeHost.mjs'
 import { takeNotice } from './pageWaits.mjs'
 
 const ROOM = 10
-const WAIT = { timeout: 30_000, polling: 200 }
+const WAIT = { timeout: 60_000, polling: 200 }
 
 let env
 before(async () => {

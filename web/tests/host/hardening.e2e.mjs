@@ -76,7 +76,7 @@ describe('host hardening', () => {
     await new Promise((r) => foreign.listen(0, '127.0.0.1', r))
     try {
       await waitFor(() => main.evaluate(() => !document.getElementById('app-splash') && !!document.querySelector('.chat-view')), {
-        timeout: 15000,
+        timeout: 60000,
         what: 'the launcher',
       })
       const outcome = await main.evaluate(async (foreignUrl) => {
@@ -203,7 +203,7 @@ describe('host hardening', () => {
         await host.reconnect()
         for (const page of host.context.pages()) if (await page.evaluate(answers).catch(() => false)) return page
         return null
-      }, { timeout: 15000, what: 'the page after the crash' })
+      }, { what: 'the page after the crash' })
     }
     const inTheApp = () => window.__KORVEX__?.ready.then(() => window.__KORVEX__.metadata.label === 'main')
     // Three crashes within the minute are reloaded, and the reloaded page calls the host again.

@@ -7,13 +7,15 @@ import { join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { after, before } from 'node:test'
 import { chromium } from 'playwright-core'
+import { WAIT_CEILING_MS } from '../browser/chromium.mjs'
 
 const repoRoot = resolve(fileURLToPath(new URL('../../..', import.meta.url)))
 export const hostBinary = process.env.KORVEX_BIN ?? join(repoRoot, 'build', 'korvex')
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms))
 
-export async function waitFor(check, { timeout = 10000, interval = 50, what = 'condition' } = {}) {
+// A ceiling, not a measure: a wait ends as soon as its condition holds, and a busy two-core machine may need long.
+export async function waitFor(check, { timeout = 30000, interval = 50, what = 'condition' } = {}) {
   const start = Date.now()
   for (;;) {
     const value = await check()
@@ -116,10 +118,15 @@ export async function launchHost({ display, home, env = {}, binary = hostBinary 
         return false
       }
     },
-    { timeout: 20000, what: 'remote debugging port' },
+    { what: 'remote debugging port' },
   )
-  let browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true })
-  let context = browser.contexts()[0]
+  let browser, context
+  const connect = async () => {
+    browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true })
+    context = browser.contexts()[0]
+    context.setDefaultTimeout(WAIT_CEILING_MS)
+  }
+  await connect()
 
   async function pageFor(label) {
     return waitFor(
@@ -138,7 +145,7 @@ export async function launchHost({ display, home, env = {}, binary = hostBinary 
         }
         return null
       },
-      { timeout: 15000, what: `window ${label}` },
+      { what: `window ${label}` },
     )
   }
 
@@ -155,8 +162,7 @@ export async function launchHost({ display, home, env = {}, binary = hostBinary 
      */
     async reconnect() {
       await browser.close().catch(() => {})
-      browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true })
-      context = browser.contexts()[0]
+      await connect()
       Object.assign(host, { browser, context })
     },
     /** Ends the host the way the session manager would, so web storage is written out. */

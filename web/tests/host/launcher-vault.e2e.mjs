@@ -16,7 +16,7 @@ const textOf = (page, selector) => page.evaluate((s) => document.querySelector(s
 
 /** The notice on screen as [title, message], dismissed. */
 async function takeNotice(page) {
-  await waitFor(() => present(page, '.kx-dialog--alert'), { timeout: 15000, what: 'a notice' })
+  await waitFor(() => present(page, '.kx-dialog--alert'), { what: 'a notice' })
   const notice = await page.evaluate(() => {
     const el = document.querySelector('.kx-dialog--alert')
     const pair = [el.querySelector('.kx-dialog__heading').textContent.trim(), el.querySelector('.kx-dialog__message')?.textContent.trim() ?? '']
@@ -60,14 +60,14 @@ state=$(printf '%s' "$1" | sed -n 's/.*[?&]state=\\([^&]*\\).*/\\1/p')
   async function start() {
     host = await launchHost({ display: display.display, home, env: { PATH: `${join(home.root, 'bin')}:${process.env.PATH}` } })
     const main = await host.pageFor('main')
-    await waitFor(() => present(main, '.country-list'), { timeout: 20000, what: 'the lobby' })
+    await waitFor(() => present(main, '.country-list'), { what: 'the lobby' })
     if ((await main.evaluate(() => localStorage.getItem('locale'))) !== 'en') {
       await main.evaluate(() => localStorage.setItem('locale', 'en'))
       await main.reload()
-      await waitFor(() => present(main, '.country-list'), { timeout: 20000, what: 'the lobby in English' })
+      await waitFor(() => present(main, '.country-list'), { what: 'the lobby in English' })
     }
     await waitFor(() => main.evaluate(() => performance.getEntriesByName('korvex:vault-open').length > 0), {
-      timeout: 20000,
+      timeout: 60000,
       what: 'the vault to open',
     })
     return main
@@ -135,7 +135,7 @@ state=$(printf '%s' "$1" | sed -n 's/.*[?&]state=\\([^&]*\\).*/\\1/p')
   test('Google sign-in through the host signs the customer in and is not remembered', async () => {
     const main = await host.pageFor('main')
     await click(main, '.nav-tab[data-tab="support"]')
-    await waitFor(() => present(main, '.cs-login__card'), { timeout: 15000, what: 'the customer login' })
+    await waitFor(() => present(main, '.cs-login__card'), { what: 'the customer login' })
     await click(main, '.cs-login__remember input')
     await click(main, '.kx-google-button')
     assert.deepEqual(await takeNotice(main), ['Welcome to Korvex', 'Your account is ready.'])

@@ -30,7 +30,7 @@ async function login(page, { countryId, roomId, type = 'guest', username, namePa
 }
 
 const loginFailure = async (page) => {
-  await waitFor(() => present(page, '.kx-online-confirm'), { timeout: 15000, what: 'Login Failed dialog' })
+  await waitFor(() => present(page, '.kx-online-confirm'), { what: 'Login Failed dialog' })
   const message = await page.evaluate(() => document.querySelector('.kx-online-confirm__message').textContent)
   await click(page, '.kx-online-confirm .kx-modal-btn-confirm')
   return message
@@ -45,12 +45,12 @@ describe('room login in the desktop host', () => {
     home = makeHome()
     host = await launchHost({ display: display.display, home })
     main = await host.pageFor('main')
-    await waitFor(() => present(main, '.country-list'), { timeout: 20000, what: 'the lobby' })
+    await waitFor(() => present(main, '.country-list'), { what: 'the lobby' })
     await main.evaluate(() => {
       localStorage.setItem('locale', 'en')
     })
     await main.reload()
-    await waitFor(() => present(main, '.country-list'), { timeout: 20000, what: 'the lobby in English' })
+    await waitFor(() => present(main, '.country-list'), { what: 'the lobby in English' })
   })
 
   after(async () => {
@@ -66,7 +66,7 @@ describe('room login in the desktop host', () => {
     const since = standIn.realtime.recorder.list().at(-1)?.seq ?? 0
     await login(main, { countryId: 1, roomId: 2, username: 'Host Guest ', avatar: 2 })
     const label = await waitFor(async () => (await windows()).find((l) => l.startsWith('room-2-')), {
-      timeout: 15000,
+      timeout: 60000,
       what: 'a room-2 window',
     })
     assert.match(label, /^room-2-\d{13}-\d{1,3}$/)
@@ -98,7 +98,7 @@ describe('room login in the desktop host', () => {
   test('a second room opens, and a third is refused with the two-rooms text', async () => {
     await click(main, '.login-button:not(.login-button--login):not(.login-button--link)')
     await login(main, { countryId: 1, roomId: 3, username: 'Second Guest' })
-    await waitFor(async () => (await windows()).some((l) => l.startsWith('room-3-')), { timeout: 15000, what: 'room-3 window' })
+    await waitFor(async () => (await windows()).some((l) => l.startsWith('room-3-')), { what: 'room-3 window' })
 
     await login(main, { countryId: 1, roomId: 1, username: 'Third Guest' })
     assert.equal(

@@ -15,7 +15,7 @@ import { launchHost, makeHome, startDisplay, waitFor } from './harness.mjs'
 const SERVICE_PORT = 8787
 const ROOM = 10
 const SHARED_TITLE = 'Korvex shared window'
-const LONG = { timeout: 30_000, interval: 200 }
+const LONG = { timeout: 60_000, interval: 200 }
 
 const roomUrl = (payload) => `/room?p=${encodeURIComponent(Buffer.from(JSON.stringify(payload), 'utf8').toString('base64'))}`
 const guest = (username) => ({ roomId: ROOM, user: { username, avatar: 2, type: 'guest' } })

@@ -80,7 +80,7 @@ describe('room window in the desktop host', () => {
     )
     assert.equal(created, 'created')
     const room = await host.pageFor(label)
-    await waitFor(() => room.evaluate(() => !!document.querySelector('.room-view .room-frame')), { timeout: 15000, what: 'room frame' })
+    await waitFor(() => room.evaluate(() => !!document.querySelector('.room-view .room-frame')), { what: 'room frame' })
     await room.evaluate(recordKeepAwake, KEEP_AWAKE_LOG)
 
     const frame = await room.evaluate(() => {

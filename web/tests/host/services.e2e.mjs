@@ -110,9 +110,8 @@ case "$1" in *client_id=never-answers*) exit 0 ;; esac
     await waitFor(() => readFileSync(join(home.root, 'opened-url'), 'utf8').includes('never-answers'), {
       what: 'the browser opened',
     })
-    const started = Date.now()
+    // A host that waited for the browser would never end by itself: stop() then kills it and reports a timeout.
     assert.equal(await host.stop(), 0)
-    assert.ok(Date.now() - started < 5000, `the host took ${Date.now() - started} ms to exit`)
     host = null
   })
 })

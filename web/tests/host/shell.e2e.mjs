@@ -7,7 +7,7 @@ import { hostForFile, waitFor } from './harness.mjs'
 const booted = (page, view) =>
   waitFor(
     () => page.evaluate((v) => !document.getElementById('app-splash') && !!document.querySelector(`#app .${v}`), view),
-    { timeout: 15000, what: `${view} mounted and splash gone` },
+    { what: `${view} mounted and splash gone` },
   )
 
 /** The room-window address as openRoomWindow builds it: JSON, UTF-8, padded Base64, percent-encoded. */
