@@ -76,6 +76,12 @@ describe('room login in the desktop host', () => {
       user: { username: 'Host Guest ', avatar: 3, type: 'guest' },
     })
     assert.equal(await present(main, '.login-dialog'), false)
+    // The room window writes its own room token (a guest's: none) into the storage the launcher shares once it
+    // starts: the next test's login must not race it.
+    await waitFor(() => room.evaluate(() => Number(document.querySelector('.member-list')?.dataset.memberCount) > 0), {
+      timeout: 60000,
+      what: 'the room window in its room',
+    })
 
     const asked = standIn.realtime.recorder.list({ since }).filter((r) => r.event.startsWith('room:check-'))
     assert.deepEqual(
