@@ -29,6 +29,10 @@ add() { passed=$((passed + $1)); failed=$((failed + $2)); }
 # Test files at once where they share nothing: one per core this command may use, at least two.
 jobs=${KORVEX_TEST_JOBS:-$(nproc)}
 ((jobs >= 2)) || jobs=2
+# Browser test files each drive a Chromium, a dev server and a stand-in: half as many as cores, at least two, so the
+# native build beside them leaves every file's pages time to answer.
+browser_jobs=${KORVEX_BROWSER_TEST_JOBS:-$((jobs / 2))}
+((browser_jobs >= 2)) || browser_jobs=2
 
 stage_times=()
 # stage NAME FUNCTION [ARGS...]: runs one stage and notes its duration.
@@ -240,7 +244,7 @@ stage_service_tests() {
 # Each browser test file brings its own stand-in, dev server and Chromium on free ports.
 stage_browser_tests() {
   local files=(web/tests/browser/*.e2e.mjs)
-  ((${#files[@]})) && run_node_tests web browser --concurrency "$jobs" "${files[@]#web/}"
+  ((${#files[@]})) && run_node_tests web browser --concurrency "$browser_jobs" "${files[@]#web/}"
 }
 stage_host_tests() {
   local files=(web/tests/host/*.e2e.mjs)

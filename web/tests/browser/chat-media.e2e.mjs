@@ -84,7 +84,8 @@ describe('voice notes', () => {
     const { page, clientId } = await env.openRoom(owner(), { beforeLoad: (p) => p.clock.install() })
     await listener.page.waitForFunction(() => document.querySelectorAll('.user-item').length === 2)
 
-    await page.clock.pauseAt(Date.now() + 1_000)
+    // The page's own clock, not this process's: on a busy machine the two drift apart by more than a second.
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 5_000)
     await page.locator('.chat-composer__voice').click()
     await page.waitForSelector('.chat-composer__recording')
     assert.equal(await page.locator('.chat-composer__rec-time').textContent(), '0:00')
