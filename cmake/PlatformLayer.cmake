@@ -32,6 +32,8 @@ function(korvex_windows_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main)
+  # Test sources are compiled for checking, not for speed (as in the Linux build).
+  target_compile_options(${name} PRIVATE -Og)
   set(KORVEX_WINDOWS_TESTS ${KORVEX_WINDOWS_TESTS} ${name} CACHE INTERNAL "")
 endfunction()
 

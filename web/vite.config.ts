@@ -1,7 +1,7 @@
 /// <reference types="vitest/config" />
 import { defineConfig, type Plugin } from 'vite'
 import vue from '@vitejs/plugin-vue'
-import { readFileSync } from 'node:fs'
+import { readdirSync, readFileSync } from 'node:fs'
 import { fileURLToPath } from 'node:url'
 
 // The host manifest is the one source of the product version; the web build reads it too.
@@ -54,6 +54,21 @@ function leaveOutUnusedParts(): Plugin {
   }
 }
 
+// Unit test files of rules and stores share one module graph and page environment per worker: loading the
+// application's modules and a page for each file of its own was most of the unit tests' time. A file that mounts
+// components, replaces modules or globals, or changes the shared HTTP client's settings gets fresh ones.
+const OWN_GRAPH = /@vue\/test-utils|vi\.(?:mock|doMock|stubGlobal|resetModules)\(|\.defaults\./
+function splitUnitTests(): { shared: string[]; own: string[] } {
+  const web = fileURLToPath(new URL('.', import.meta.url))
+  const files = readdirSync(`${web}src`, { recursive: true, encoding: 'utf8' })
+    .filter((f) => f.endsWith('.test.ts'))
+    .map((f) => `src/${f.split('\\').join('/')}`)
+    .sort()
+  const own = files.filter((f) => OWN_GRAPH.test(readFileSync(`${web}${f}`, 'utf8')))
+  return { shared: files.filter((f) => !own.includes(f)), own }
+}
+const unitTests = process.env.VITEST ? splitUnitTests() : { shared: [], own: [] }
+
 export default defineConfig({
   plugins: [vue(), leaveOutUnusedParts()],
   define: {
@@ -82,11 +97,14 @@ export default defineConfig({
   server: { port: 5173, strictPort: true },
   test: {
     environment: 'happy-dom',
-    include: ['src/**/*.test.ts', 'tests/unit/**/*.test.ts'],
     setupFiles: ['src/i18n/testing/setup.ts'],
     // A ceiling, not a measure: the first test of a file mounts a whole page, which on a busy two-core machine
     // can take longer than the default five seconds.
     testTimeout: 20_000,
     hookTimeout: 20_000,
+    projects: [
+      { extends: true, test: { name: 'shared', include: unitTests.shared, isolate: false } },
+      { extends: true, test: { name: 'own', include: unitTests.own } },
+    ],
   },
 })

@@ -1,20 +1,50 @@
 // Work that should run at most once per frame, just before the page is drawn, however often it is asked for in
 // between: in a busy room events arrive several to a frame. Where there are no frames (tests without a page),
 // it runs at once.
-export function frameTask(run: () => void) {
+//
+// With a gap, a run asked for within that time of the last one waits until the gap has passed: the first change
+// after a quiet moment is drawn on the next frame, and a steady stream of changes is drawn a few times a second
+// instead of on every frame, each drawing costing the page its layout and paint once for all of them.
+export function frameTask(run: () => void, gapMs = 0) {
   let pending = 0
+  let timer: ReturnType<typeof setTimeout> | undefined
+  let last = -Infinity
+
+  const onFrame = (now: number) => {
+    pending = 0
+    last = now
+    run()
+  }
+  const frame = () => {
+    if (!pending) pending = requestAnimationFrame(onFrame)
+  }
+  const clearTimer = () => {
+    clearTimeout(timer)
+    timer = undefined
+  }
+
   return {
+    /** A run on a coming frame, no sooner than the gap after the last one. */
     request(): void {
       if (typeof requestAnimationFrame !== 'function') return run()
-      if (pending) return
-      pending = requestAnimationFrame(() => {
-        pending = 0
-        run()
-      })
+      if (pending || timer !== undefined) return
+      const wait = last + gapMs - performance.now()
+      if (wait <= 0) return frame()
+      timer = setTimeout(() => {
+        timer = undefined
+        frame()
+      }, wait)
+    },
+    /** A run on the next frame, whatever the gap: for what the user has just asked for. */
+    requestNext(): void {
+      if (typeof requestAnimationFrame !== 'function') return run()
+      clearTimer()
+      frame()
     },
     cancel(): void {
       if (pending) cancelAnimationFrame(pending)
       pending = 0
+      clearTimer()
     },
   }
 }

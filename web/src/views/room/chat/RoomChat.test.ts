@@ -6,6 +6,7 @@ import { currentUserFrom } from '../shell/currentUser'
 import { createPopups } from '../shell/popups'
 import { testStore } from '../testing/roomFixtures'
 import { activeChat } from './activeChat'
+import { CHAT_DRAW_GAP_MS } from './chatLog'
 import type { ChatHost } from './chatHost'
 import RoomChat from './RoomChat.vue'
 import { englishT, member, privateMessage, publicMessage } from './testing/chatFixtures'
@@ -13,7 +14,11 @@ import { englishT, member, privateMessage, publicMessage } from './testing/chatF
 enableAutoUnmount(afterEach)
 
 /** The message area is brought up to date once a frame: after the next frame and the render it causes. */
-const drawn = () => new Promise<void>((done) => requestAnimationFrame(() => done())).then(() => nextTick())
+// A drawing waits for the gap after the one before it, then for a frame.
+const drawn = () =>
+  new Promise<void>((done) => setTimeout(done, CHAT_DRAW_GAP_MS))
+    .then(() => new Promise<void>((done) => requestAnimationFrame(() => done())))
+    .then(() => nextTick())
 
 const HOSTILE = [
   '<img src=x onerror="window.__xss=1">',

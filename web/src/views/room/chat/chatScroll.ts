@@ -10,7 +10,8 @@ export const NEAR_BOTTOM_PX = 80
 /** The message area as the chat needs it. */
 export interface ChatScroller {
   distanceToEnd(): number
-  scrollToEnd(): void
+  /** `asked`: the reader asked for the end, which is then shown at once even in a busy room. */
+  scrollToEnd(asked: boolean): void
 }
 
 export function createChatScroll(activeTab: Readonly<Ref<string>>, publicTab: string, t: Translate) {
@@ -26,7 +27,7 @@ export function createChatScroll(activeTab: Readonly<Ref<string>>, publicTab: st
   /** Scrolls to the end after the next render: forced, on a private tab, or when the area is at its end. */
   function requestEndScroll(force = false): void {
     if (!(force || !onPublicTab() || atEnd.value)) return
-    void nextTick(() => scroller?.scrollToEnd())
+    void nextTick(() => scroller?.scrollToEnd(force))
   }
 
   function onScroll(): void {

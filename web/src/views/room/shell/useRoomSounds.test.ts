@@ -62,7 +62,7 @@ describe('room sounds', () => {
     expect(t.created[0].play).toHaveBeenCalledTimes(2)
   })
 
-  it('starts the element started longest ago again once it has finished, makes another while it sounds, and past the limit restarts it', () => {
+  it('starts the element started longest ago again once it has finished, makes another while it sounds, and past the limit plays none', () => {
     const t = setup()
     t.sounds.playRoomJoin()
     t.created[0].ended = true
@@ -75,17 +75,19 @@ describe('room sounds', () => {
     for (let i = 1; i < MAX_VOICES_PER_CUE; i++) t.sounds.playRoomJoin()
     expect(t.created).toHaveLength(MAX_VOICES_PER_CUE)
 
-    // All sounding: they take turns from the one started longest ago, each begun again from the start.
+    // All sounding: a further cue plays on none of them and winds none back.
     t.created.forEach((audio) => (audio.currentTime = 0.4))
     t.sounds.playRoomJoin()
-    t.sounds.playRoomJoin()
     expect(t.created).toHaveLength(MAX_VOICES_PER_CUE)
-    expect(t.created.map((a) => a.play.mock.calls.length)).toEqual([3, 2, 1, 1])
-    expect(t.created.map((a) => a.currentTime)).toEqual([0, 0, 0.4, 0.4])
-    // The turn goes on to the ones started after them, a finished one first in its turn only.
+    expect(t.created.map((a) => a.play.mock.calls.length)).toEqual([2, 1, 1, 1])
+    expect(t.created.map((a) => a.currentTime)).toEqual([0.4, 0.4, 0.4, 0.4])
+    // They take turns from the one started longest ago: a finished one plays again in its turn only.
     t.created[3].ended = true
     t.sounds.playRoomJoin()
-    expect(t.created.map((a) => a.play.mock.calls.length)).toEqual([3, 2, 2, 1])
+    expect(t.created.map((a) => a.play.mock.calls.length)).toEqual([2, 1, 1, 1])
+    t.created[0].ended = true
+    t.sounds.playRoomJoin()
+    expect(t.created.map((a) => a.play.mock.calls.length)).toEqual([3, 1, 1, 1])
 
     // Another cue has elements of its own.
     t.sounds.playRoomLeave()

@@ -37,8 +37,9 @@ export interface PlayableAudio {
  * How many elements one cue may have sounding at once. A busy room fires join and leave cues many times a
  * second; a fresh media element per cue left hundreds of dead players for the garbage collector, whose
  * clean-up stalled the page for tens of milliseconds. The elements of a cue take turns: the one started longest
- * ago plays again once it has finished, a new one is made while it still sounds, and past this many it
- * restarts: the same sound overlapping more often is not heard as anything else.
+ * ago plays again once it has finished, and a new one is made while it still sounds. With this many sounding, a
+ * further cue is not played: the same sound overlapping more often is not heard as anything else, and winding a
+ * sounding element back to its start (a seek) cost the page about a millisecond each time.
  */
 export const MAX_VOICES_PER_CUE = 4
 
@@ -89,17 +90,18 @@ export function createRoomSounds(deps: SoundDeps = browserDeps()) {
   // one element alone whether it has finished, however many there are.
   const voices = new Map<string, { ring: PlayableAudio[]; oldest: number }>()
 
-  function voiceFor(file: string): PlayableAudio {
+  /** The element to play `file` on; none while as many as a cue may have are all still sounding. */
+  function voiceFor(file: string): PlayableAudio | null {
     let cue = voices.get(file)
     if (!cue) voices.set(file, (cue = { ring: [], oldest: 0 }))
     const { ring } = cue
     const oldest = ring[cue.oldest]
-    if (oldest && (oldest.ended || ring.length >= MAX_VOICES_PER_CUE)) {
-      cue.oldest = (cue.oldest + 1) % ring.length
+    if (oldest?.ended) {
       // Playing an element that has ended starts it from the beginning by itself.
-      if (!oldest.ended) oldest.currentTime = 0
+      cue.oldest = (cue.oldest + 1) % ring.length
       return oldest
     }
+    if (ring.length >= MAX_VOICES_PER_CUE) return null
     // The newest comes just before the oldest in the ring.
     const audio = deps.createAudio(file)
     ring.splice(cue.oldest, 0, audio)
@@ -116,6 +118,7 @@ export function createRoomSounds(deps: SoundDeps = browserDeps()) {
   function start(cue: Cue): void {
     try {
       const audio = voiceFor(cue.file)
+      if (!audio) return
       audio.volume = cue.volume
       Promise.resolve(audio.play()).catch(() => retryOnGesture(audio))
     } catch {

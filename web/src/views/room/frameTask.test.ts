@@ -1,0 +1,70 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { frameTask } from './frameTask'
+
+describe('frameTask', () => {
+  // Frames come only when the test says so; the clock is a fake one that frames read too.
+  let frames: Array<(now: number) => void> = []
+  const nextFrame = () => {
+    const due = frames
+    frames = []
+    due.forEach((callback) => callback(performance.now()))
+  }
+  beforeEach(() => {
+    vi.useFakeTimers()
+    vi.stubGlobal('requestAnimationFrame', (callback: (now: number) => void) => frames.push(callback))
+    vi.stubGlobal('cancelAnimationFrame', () => (frames = []))
+  })
+  afterEach(() => {
+    vi.useRealTimers()
+    vi.unstubAllGlobals()
+  })
+
+  it('runs once on the next frame however often it is asked, and after a run waits out the gap', () => {
+    const run = vi.fn()
+    const task = frameTask(run, 250)
+    task.request()
+    task.request()
+    nextFrame()
+    expect(run).toHaveBeenCalledTimes(1)
+
+    // Asked again 100 ms later: nothing on the coming frames until the gap has passed.
+    vi.advanceTimersByTime(100)
+    task.request()
+    task.request()
+    nextFrame()
+    expect(run).toHaveBeenCalledTimes(1)
+    vi.advanceTimersByTime(149)
+    nextFrame()
+    expect(run).toHaveBeenCalledTimes(1)
+    vi.advanceTimersByTime(1)
+    nextFrame()
+    expect(run).toHaveBeenCalledTimes(2)
+
+    // After a quiet moment the next request is drawn on the next frame again.
+    vi.advanceTimersByTime(1000)
+    task.request()
+    nextFrame()
+    expect(run).toHaveBeenCalledTimes(3)
+  })
+
+  it('requestNext skips the gap once; cancel drops a waiting run', () => {
+    const run = vi.fn()
+    const task = frameTask(run, 250)
+    task.request()
+    nextFrame()
+    task.request()
+    task.requestNext()
+    nextFrame()
+    expect(run).toHaveBeenCalledTimes(2)
+    // The gap is counted from that run: the timer of the request before it is gone with it.
+    vi.advanceTimersByTime(300)
+    nextFrame()
+    expect(run).toHaveBeenCalledTimes(2)
+
+    task.request()
+    task.cancel()
+    vi.advanceTimersByTime(300)
+    nextFrame()
+    expect(run).toHaveBeenCalledTimes(2)
+  })
+})
