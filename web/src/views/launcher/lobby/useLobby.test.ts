@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { effectScope, nextTick, ref } from 'vue'
 import type { AxiosResponse } from 'axios'
+import { BUSY_DRAW_GAP_MS } from '@/shell/frameTask'
 import { notifications, notify } from '@/shell/useNotifications'
 import { localDay, memoryStorage } from '../testing/builders'
 import { parseLocalDate } from '../shared/localDate'
@@ -249,5 +250,24 @@ describe('answers and live occupancy', () => {
     await new Promise((resolve) => setTimeout(resolve, 2))
     await Promise.all([lobby.fetchRooms(), lobby.fetchCountries()])
     expect([lobby.rooms.value[0].users, lobby.countries.value[0].users]).toEqual([4, 4])
+  })
+
+  it('events of a stream come in batches, and those that came before a reload is asked are applied before it', async () => {
+    const svc = service([{ id: 1, name: 'a', country_id: 1, users: 2 }], [{ id: 1, name: 'Syria', users: 2, rooms: 1 }])
+    const { lobby } = await loaded(svc)
+    lobby.queueOccupancy({ roomId: 1, countryId: 1, userCount: 3, delta: 1 })
+    lobby.queueOccupancy({ roomId: 1, countryId: 1, userCount: 4, delta: 1 })
+    expect(lobby.rooms.value[0].users).toBe(2)
+    await new Promise((resolve) => requestAnimationFrame(resolve))
+    expect(lobby.rooms.value[0].users).toBe(4)
+
+    // Queued, then a reload whose answer knows of it and of a later change: the answer is what stays.
+    lobby.queueOccupancy({ roomId: 1, countryId: 1, userCount: 5, delta: 1 })
+    svc.state.rooms = [{ id: 1, name: 'a', country_id: 1, users: 6 }]
+    await new Promise((resolve) => setTimeout(resolve, 2))
+    await lobby.fetchRooms()
+    await new Promise((resolve) => setTimeout(resolve, BUSY_DRAW_GAP_MS))
+    await new Promise((resolve) => requestAnimationFrame(resolve))
+    expect(lobby.rooms.value[0].users).toBe(6)
   })
 })

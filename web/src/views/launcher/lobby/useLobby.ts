@@ -1,7 +1,8 @@
 // The lobby: the countries and the whole room list from the service (through the shared GET cache), the
 // chosen country, favourites and search, and live occupancy. The service is asked for all rooms at once;
 // country, VIP state and search are filtered here, so choosing a country never waits for a room request.
-import { computed, ref, shallowRef, watch, type Ref } from 'vue'
+import { computed, getCurrentScope, onScopeDispose, ref, shallowRef, watch, type Ref } from 'vue'
+import { BUSY_DRAW_GAP_MS, inBatches } from '@/shell/frameTask'
 import type { AxiosResponse } from 'axios'
 import { answerSentAt, CountryService, RoomService } from '@/api'
 import { notify } from '@/shell/useNotifications'
@@ -80,8 +81,14 @@ export function useLobby(options: UseLobbyOptions) {
   /** When the request behind an answer was sent: the cache knows; otherwise it went out when it was asked for. */
   const sentAt = (response: AxiosResponse, asked: number) => answerSentAt(response) ?? asked
 
+  // At peak hours rooms fill and empty many times a second: their counts reach the lists a few times a second, all
+  // that came in between at once, so that the lobby is ordered and drawn once for them.
+  const occupancyBatch = inBatches((heard: { event: LobbyOccupancyEvent; at: number }) => applyOccupancy(heard.event, heard.at), BUSY_DRAW_GAP_MS)
+  if (getCurrentScope()) onScopeDispose(occupancyBatch.cancel)
+
   async function fetchCountries(): Promise<void> {
     isLoadingCountries.value = true
+    occupancyBatch.flush()
     try {
       const asked = sources.occupancy.now()
       const response = await sources.getAllCountries()
@@ -100,6 +107,8 @@ export function useLobby(options: UseLobbyOptions) {
 
   async function fetchRooms(): Promise<void> {
     isLoadingRooms.value = true
+    // Counts heard before the question are older than its answer: they go first.
+    occupancyBatch.flush()
     try {
       const asked = sources.occupancy.now()
       const response = await sources.getAllRooms()
@@ -136,14 +145,15 @@ export function useLobby(options: UseLobbyOptions) {
     storeFavorites(rooms.value, sources.storage)
   }
 
-  function applyOccupancy(event: LobbyOccupancyEvent | null | undefined): void {
+  /** One occupancy event, heard `at` (now unless it waited in a batch). */
+  function applyOccupancy(event: LobbyOccupancyEvent | null | undefined, at = sources.occupancy.now()): void {
     const next = applyLobbyOccupancy({ rooms: rooms.value, countries: countries.value }, event, sources.occupancy)
     liveChange = next.changed ?? null
     rooms.value = next.rooms
     liveChange = null
     countries.value = next.countries
     if (event && event.roomId !== undefined && event.roomId !== null) {
-      noteLiveChange(live, Number(event.roomId), Number(event.countryId) || 0, event, sources.occupancy.now())
+      noteLiveChange(live, Number(event.roomId), Number(event.countryId) || 0, event, at)
       options.onRoomOccupancy?.(Number(event.roomId), Number(event.userCount ?? 0) || 0)
     }
   }
@@ -238,6 +248,8 @@ export function useLobby(options: UseLobbyOptions) {
     handleCountrySelect,
     toggleFavorite,
     applyOccupancy,
+    /** applyOccupancy for a stream of events: applied a few times a second, each batch at once. */
+    queueOccupancy: (event: LobbyOccupancyEvent) => occupancyBatch.push({ event, at: sources.occupancy.now() }),
   }
 }
 

@@ -6,7 +6,7 @@ import { currentUserFrom } from '../shell/currentUser'
 import { createPopups } from '../shell/popups'
 import { testStore } from '../testing/roomFixtures'
 import { activeChat } from './activeChat'
-import { CHAT_DRAW_GAP_MS } from './chatLog'
+import { BUSY_DRAW_GAP_MS } from '@/shell/frameTask'
 import type { ChatHost } from './chatHost'
 import RoomChat from './RoomChat.vue'
 import { englishT, member, privateMessage, publicMessage } from './testing/chatFixtures'
@@ -16,7 +16,7 @@ enableAutoUnmount(afterEach)
 /** The message area is brought up to date once a frame: after the next frame and the render it causes. */
 // A drawing waits for the gap after the one before it, then for a frame.
 const drawn = () =>
-  new Promise<void>((done) => setTimeout(done, CHAT_DRAW_GAP_MS))
+  new Promise<void>((done) => setTimeout(done, BUSY_DRAW_GAP_MS))
     .then(() => new Promise<void>((done) => requestAnimationFrame(() => done())))
     .then(() => nextTick())
 

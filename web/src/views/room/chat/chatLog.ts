@@ -5,12 +5,6 @@
 // never the whole list.
 import type { ChatEntry } from './chatEntries'
 
-/**
- * The least time between two drawings of a chat list while lines keep coming. Lines of a busy room are then
- * drawn a few at a time; a line after a quiet moment is still drawn on the next frame.
- */
-export const CHAT_DRAW_GAP_MS = 250
-
 /** Lines a block holds at most; a line's block follows from its key, so it stays put as the list moves. */
 export const LINES_PER_BLOCK = 32
 

@@ -1,7 +1,13 @@
 import { describe, expect, it, vi } from 'vitest'
-import { createRoomSounds, MAX_VOICES_PER_CUE, type SoundPrefs } from './useRoomSounds'
+import { createRoomSounds, MAX_VOICES_PER_CUE, MIN_CUE_SPACING_MS, type SoundPrefs } from './useRoomSounds'
 
-function setup(play: () => Promise<unknown> = () => Promise.resolve(), defer?: (start: () => void) => void) {
+/** A clock a second further on at every reading, unless a test brings its own. */
+const slowClock = () => {
+  let t = 0
+  return () => (t += 1000)
+}
+
+function setup(play: () => Promise<unknown> = () => Promise.resolve(), defer?: (start: () => void) => void, now = slowClock()) {
   const created: Array<{ file: string; volume: number; currentTime: number; ended: boolean; play: ReturnType<typeof vi.fn> }> = []
   const target = new EventTarget()
   const sounds = createRoomSounds({
@@ -12,6 +18,7 @@ function setup(play: () => Promise<unknown> = () => Promise.resolve(), defer?: (
     },
     gestureTarget: target,
     defer,
+    now,
   })
   return { sounds, created, target }
 }
@@ -103,5 +110,21 @@ describe('room sounds', () => {
     expect(t.created).toEqual([])
     for (const start of later) start()
     expect(t.created.map((a) => [a.file, a.play.mock.calls.length])).toEqual([['/sounds/room_join.mp3', 1]])
+  })
+
+  it('starts a cue again only once the spacing has passed since its last start; another cue has its own', () => {
+    let t = 0
+    const s = setup(undefined, undefined, () => t)
+    s.sounds.playRoomJoin()
+    t += MIN_CUE_SPACING_MS - 1
+    s.sounds.playRoomJoin()
+    s.sounds.playRoomLeave()
+    expect(s.created.map((a) => [a.file, a.play.mock.calls.length])).toEqual([
+      ['/sounds/room_join.mp3', 1],
+      ['/sounds/room_leave.wav', 1],
+    ])
+    t += 1
+    s.sounds.playRoomJoin()
+    expect(s.created.filter((a) => a.file === '/sounds/room_join.mp3').flatMap((a) => a.play.mock.calls)).toHaveLength(2)
   })
 })

@@ -43,12 +43,20 @@ export interface PlayableAudio {
  */
 export const MAX_VOICES_PER_CUE = 4
 
+/**
+ * The least time between two starts of one cue. In a busy room members come and go many times a second: cues
+ * closer than this are heard as one noise anyway, and each start costs the page about half a millisecond.
+ */
+export const MIN_CUE_SPACING_MS = 250
+
 export interface SoundDeps {
   createAudio(file: string): PlayableAudio
   /** Where a click or key press is awaited when the web view refuses to play without a gesture. */
   gestureTarget: Pick<EventTarget, 'addEventListener' | 'removeEventListener'>
   /** Runs a start soon, when the page has a moment; undefined runs it at once. */
   defer?(start: () => void): void
+  /** The clock cues are spaced by, in ms; performance.now when not given. */
+  now?(): number
 }
 
 /** The longest a cue waits for an idle moment; a few frames are not heard as late. */
@@ -109,8 +117,14 @@ export function createRoomSounds(deps: SoundDeps = browserDeps()) {
     return audio
   }
 
+  const now = deps.now ?? (() => performance.now())
+  const lastStart = new Map<string, number>()
+
   function play(cue: Cue): void {
     if (!gateOpen(cue.gate)) return
+    const at = now()
+    if (at - (lastStart.get(cue.file) ?? -Infinity) < MIN_CUE_SPACING_MS) return
+    lastStart.set(cue.file, at)
     if (deps.defer) deps.defer(() => start(cue))
     else start(cue)
   }

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { frameTask } from './frameTask'
+import { frameTask, inBatches } from './frameTask'
 
 describe('frameTask', () => {
   // Frames come only when the test says so; the clock is a fake one that frames read too.
@@ -66,5 +66,26 @@ describe('frameTask', () => {
     vi.advanceTimersByTime(300)
     nextFrame()
     expect(run).toHaveBeenCalledTimes(2)
+  })
+
+  it('inBatches applies what was pushed in order on a frame, at once on flush, and nothing after cancel', () => {
+    const applied: number[] = []
+    const batch = inBatches((n: number) => applied.push(n), 250)
+    batch.push(1)
+    batch.push(2)
+    expect(applied).toEqual([])
+    nextFrame()
+    expect(applied).toEqual([1, 2])
+    batch.push(3)
+    batch.flush()
+    expect(applied).toEqual([1, 2, 3])
+    vi.advanceTimersByTime(300)
+    nextFrame()
+    expect(applied).toEqual([1, 2, 3])
+    batch.push(4)
+    batch.cancel()
+    vi.advanceTimersByTime(300)
+    nextFrame()
+    expect(applied).toEqual([1, 2, 3])
   })
 })

@@ -5,6 +5,12 @@
 // With a gap, a run asked for within that time of the last one waits until the gap has passed: the first change
 // after a quiet moment is drawn on the next frame, and a steady stream of changes is drawn a few times a second
 // instead of on every frame, each drawing costing the page its layout and paint once for all of them.
+/**
+ * The gap of the lists that busy rooms and a busy lobby keep changing (the chat, the members, the rooms): a few
+ * drawings a second keep up with any stream of changes, and a change after a quiet moment is still drawn at once.
+ */
+export const BUSY_DRAW_GAP_MS = 250
+
 export function frameTask(run: () => void, gapMs = 0) {
   let pending = 0
   let timer: ReturnType<typeof setTimeout> | undefined
@@ -45,6 +51,35 @@ export function frameTask(run: () => void, gapMs = 0) {
       if (pending) cancelAnimationFrame(pending)
       pending = 0
       clearTimer()
+    },
+  }
+}
+
+/**
+ * `apply` for each item pushed, in the order pushed, all of them at once when a frame comes (after the gap): the
+ * page then works out and draws the state they lead to once, however many came in between.
+ */
+export function inBatches<T>(apply: (item: T) => void, gapMs = 0) {
+  let queue: T[] = []
+  const applyAll = () => {
+    const items = queue
+    queue = []
+    items.forEach(apply)
+  }
+  const task = frameTask(applyAll, gapMs)
+  return {
+    push(item: T): void {
+      queue.push(item)
+      task.request()
+    },
+    /** Applies what waits now, for a reader that must see every item pushed so far. */
+    flush(): void {
+      task.cancel()
+      applyAll()
+    },
+    cancel(): void {
+      task.cancel()
+      queue = []
     },
   }
 }
