@@ -241,10 +241,22 @@ stage_service_tests() {
   local files=(service/test/*.test.mjs service/src/*/*.test.mjs)
   ((${#files[@]})) && run_node_tests service service-standin "${files[@]#service/}"
 }
-# Each browser test file brings its own stand-in, dev server and Chromium on free ports.
+# Each browser test file brings its own stand-in and Chromium on free ports. The application's pages come from
+# one production build made here for them all, against a loopback origin that each file's server names as its
+# stand-in's (a Vite dev server per file compiled the whole application again each time); the fixture pages that
+# load source modules keep a dev server.
+readonly TEST_BUNDLE_ORIGIN=http://127.0.0.1:65534
 stage_browser_tests() {
-  local files=(web/tests/browser/*.e2e.mjs)
-  ((${#files[@]})) && run_node_tests web browser --concurrency "$browser_jobs" "${files[@]#web/}"
+  local files=(web/tests/browser/*.e2e.mjs) bundle="$results/test-bundle"
+  ((${#files[@]})) || return 0
+  if ! (cd web && env -u VITE_GOOGLE_CLIENT_ID VITE_SERVICE_ORIGIN="$TEST_BUNDLE_ORIGIN" \
+        npx vite build --outDir "$bundle" --emptyOutDir --logLevel warn); then
+    echo "the browser tests' build failed"
+    add 0 1
+    return 1
+  fi
+  KORVEX_TEST_BUNDLE="$bundle" KORVEX_TEST_BUNDLE_ORIGIN="$TEST_BUNDLE_ORIGIN" \
+    run_node_tests web browser --concurrency "$browser_jobs" "${files[@]#web/}"
 }
 stage_host_tests() {
   local files=(web/tests/host/*.e2e.mjs)

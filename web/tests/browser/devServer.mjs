@@ -1,7 +1,10 @@
 // Vite's dev server for the web application, pointed at a service stand-in, and the stand-in's control
-// interface: what every browser test environment starts with.
+// interface: what every browser test environment starts with. Tests of the application's own pages may be given
+// one production build of it instead (the test command makes it once for all the files): a dev server compiles
+// every module of the application again for each file, which on a two-core machine was most of their time.
 import { fileURLToPath } from 'node:url'
 import { createServer } from 'vite'
+import { serveDist } from './serve.mjs'
 
 const webRoot = fileURLToPath(new URL('../..', import.meta.url))
 
@@ -17,6 +20,18 @@ export async function startDevServer(serviceUrl) {
   })
   await vite.listen()
   return { origin: vite.resolvedUrls.local[0].replace(/\/$/, ''), close: () => vite.close() }
+}
+
+/**
+ * The application's pages ("/", "/room?…") against the stand-in at `serviceUrl`: from the build named by
+ * KORVEX_TEST_BUNDLE, made against the loopback origin KORVEX_TEST_BUNDLE_ORIGIN, which each answer names as the
+ * stand-in's instead; from a dev server when there is none (a file run on its own sees the sources as they are).
+ */
+export async function startAppServer(serviceUrl) {
+  const bundle = process.env.KORVEX_TEST_BUNDLE
+  const builtFor = process.env.KORVEX_TEST_BUNDLE_ORIGIN
+  if (!bundle || !builtFor) return startDevServer(serviceUrl)
+  return serveDist(bundle, serviceUrl ? { rewrite: [builtFor, serviceUrl.replace(/\/$/, '')] } : {})
 }
 
 /** Sends control requests to the stand-in at `serviceUrl`. */

@@ -2,7 +2,7 @@
 // Vite's dev server for the web application built against it, and Chromium. The dev server is chosen over a
 // built web/dist because the service origin is a build setting: the dev server takes it from the environment
 // for this run alone, and tests can reach the running application's own modules by their source paths.
-import { controlClient, startDevServer } from './devServer.mjs'
+import { controlClient, startAppServer, startDevServer } from './devServer.mjs'
 import { createService } from '../../../service/src/server.mjs'
 import { attachRealtime } from '../../../service/src/realtime/index.mjs'
 import { launchChromium } from './chromium.mjs'
@@ -39,10 +39,11 @@ export async function takeNotice(page) {
   return notice
 }
 
-export async function startLauncherEnv() {
+/** `sources`: the pages may import the application's modules themselves, which only a dev server serves. */
+export async function startLauncherEnv({ sources = false } = {}) {
   const standIn = await startStandIn()
   const { service } = standIn
-  const site = await startDevServer(service.url)
+  const site = sources ? await startDevServer(service.url) : await startAppServer(service.url)
   const origin = site.origin
   const browser = await launchChromium()
 

@@ -7,7 +7,7 @@ import { startLauncherEnv } from './launcher-env.mjs'
 
 let env, page
 before(async () => {
-  env = await startLauncherEnv()
+  env = await startLauncherEnv({ sources: true })
 })
 after(() => env?.close())
 beforeEach(async () => {

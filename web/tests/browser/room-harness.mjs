@@ -1,7 +1,7 @@
-// What the room window's browser tests need: the service stand-in with its realtime side on a free port, Vite's
-// dev server for the web application pointed at it, and Chromium with a fake microphone. Room pages are opened at "/room?p=…" in a
-// plain browser, where the room window joins by itself and every exit routes back to "/".
-import { startDevServer } from './devServer.mjs'
+// What the room window's browser tests need: the service stand-in with its realtime side on a free port, the web
+// application served against it (startAppServer), and Chromium with a fake microphone. Room pages are opened at
+// "/room?p=…" in a plain browser, where the room window joins by itself and every exit routes back to "/".
+import { startAppServer } from './devServer.mjs'
 import { createService } from '../../../service/src/server.mjs'
 import { attachRealtime } from '../../../service/src/realtime/index.mjs'
 import { CHROMIUM_ARGS, FAKE_MEDIA_ARGS, launchChromium } from './chromium.mjs'
@@ -20,7 +20,7 @@ export async function startRoomEnvironment({ chromiumArgs } = {}) {
   const service = await createService()
   // The stand-in carries its realtime side; attach it here only to a stand-in that does not.
   const realtime = service.realtime ?? attachRealtime(service.server, service.state, { events: service.events })
-  const site = await startDevServer(service.url)
+  const site = await startAppServer(service.url)
   const origin = site.origin
   const browser = await launchChromium({ args: chromiumArgs ?? [...CHROMIUM_ARGS, ...FAKE_MEDIA_ARGS] })
 

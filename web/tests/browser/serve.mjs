@@ -34,8 +34,13 @@ async function isFile(path) {
   }
 }
 
-/** Starts the server on a free loopback port; resolves to { origin, close }. */
-export async function serveDist(root = distDir) {
+const TEXT = new Set(['.html', '.js', '.mjs', '.css'])
+
+/**
+ * Starts the server on a free loopback port; resolves to { origin, close }. `rewrite` ([from, to]) replaces a
+ * text in every script, page and style sheet served.
+ */
+export async function serveDist(root = distDir, { rewrite = null } = {}) {
   if (!existsSync(join(root, 'index.html'))) {
     throw new Error(`no web build in ${root}: run "npm run build" in web/ (or ./scripts/build.sh) first`)
   }
@@ -45,7 +50,8 @@ export async function serveDist(root = distDir) {
     const inside = candidate === root || candidate.startsWith(root.endsWith(sep) ? root : root + sep)
     const file = inside && (await isFile(candidate)) ? candidate : join(root, 'index.html')
     try {
-      const body = await readFile(file)
+      let body = await readFile(file)
+      if (rewrite && TEXT.has(extname(file))) body = Buffer.from(body.toString('utf8').split(rewrite[0]).join(rewrite[1]))
       res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' })
       res.end(body)
     } catch {
