@@ -9,6 +9,11 @@ describe('frameTask', () => {
     frames = []
     due.forEach((callback) => callback(performance.now()))
   }
+  /** `ms` on the clock, then a frame. */
+  const frameAfter = (ms: number) => {
+    vi.advanceTimersByTime(ms)
+    nextFrame()
+  }
   beforeEach(() => {
     vi.useFakeTimers()
     vi.stubGlobal('requestAnimationFrame', (callback: (now: number) => void) => frames.push(callback))
@@ -33,11 +38,9 @@ describe('frameTask', () => {
     task.request()
     nextFrame()
     expect(run).toHaveBeenCalledTimes(1)
-    vi.advanceTimersByTime(149)
-    nextFrame()
+    frameAfter(149)
     expect(run).toHaveBeenCalledTimes(1)
-    vi.advanceTimersByTime(1)
-    nextFrame()
+    frameAfter(1)
     expect(run).toHaveBeenCalledTimes(2)
 
     // After a quiet moment the next request is drawn on the next frame again.
@@ -57,14 +60,12 @@ describe('frameTask', () => {
     nextFrame()
     expect(run).toHaveBeenCalledTimes(2)
     // The gap is counted from that run: the timer of the request before it is gone with it.
-    vi.advanceTimersByTime(300)
-    nextFrame()
+    frameAfter(300)
     expect(run).toHaveBeenCalledTimes(2)
 
     task.request()
     task.cancel()
-    vi.advanceTimersByTime(300)
-    nextFrame()
+    frameAfter(300)
     expect(run).toHaveBeenCalledTimes(2)
   })
 
@@ -79,13 +80,11 @@ describe('frameTask', () => {
     batch.push(3)
     batch.flush()
     expect(applied).toEqual([1, 2, 3])
-    vi.advanceTimersByTime(300)
-    nextFrame()
+    frameAfter(300)
     expect(applied).toEqual([1, 2, 3])
     batch.push(4)
     batch.cancel()
-    vi.advanceTimersByTime(300)
-    nextFrame()
+    frameAfter(300)
     expect(applied).toEqual([1, 2, 3])
   })
 })
