@@ -18,6 +18,7 @@ results=$(mktemp -d)
 native_build_pid=
 cleanup() {
   [ -n "$native_build_pid" ] && kill -- -"$native_build_pid" 2>/dev/null
+  [ -n "${windows_build_pid:-}" ] && kill -- -"$windows_build_pid" 2>/dev/null
   rm -rf "$results"
 }
 trap cleanup EXIT
@@ -98,12 +99,20 @@ stage_native_tests() {
 # GoogleTest executables run under Wine, in a private prefix under the build folder (made without prompts and
 # without network: no Mono, no Gecko) and on a private Xvfb display for the tests that need windows and a screen.
 # Adds the test cases' counts to the summary; a build failure or a crash counts as one failure.
+# The cross-build runs in the background from the start, beside the native build, at a lower priority still.
+windows_build_pid=
+start_windows_build() {
+  mkdir -p "$results/windows"
+  setsid bash -c 'cmake -S "$1" -B "$1/build/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVEX_PLATFORM_LAYER_ONLY=ON \
+      -DCMAKE_TOOLCHAIN_FILE="$1/cmake/mingw-w64-x86_64.cmake" && nice -n 10 cmake --build "$1/build/windows"' \
+    _ "$root" >"$results/windows/build.txt" 2>&1 &
+  windows_build_pid=$!
+}
 run_windows_tests() {
-  local out="$root/build/windows" log="$results/windows"
-  mkdir -p "$log"
-  if ! { cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVEX_PLATFORM_LAYER_ONLY=ON \
-           -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >"$log/build.txt" 2>&1 &&
-         cmake --build "$out" >>"$log/build.txt" 2>&1; }; then
+  local out="$root/build/windows" log="$results/windows" status=0
+  wait "$windows_build_pid" || status=$?
+  windows_build_pid=
+  if ((status)); then
     tail -40 "$log/build.txt"
     add 0 1
     return
@@ -266,6 +275,7 @@ stage_host_tests() {
 stage setup stage_setup
 stage "web build" stage_web_build
 start_native_build
+start_windows_build
 stage "type check" stage_typecheck
 stage lint stage_lint
 stage "web unit tests" stage_web_unit_tests
