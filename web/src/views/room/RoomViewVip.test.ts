@@ -58,6 +58,9 @@ async function menuItem(view: VueWrapper, clientId: string, text: string) {
 
 const notices = () => notifications.queue.map((n) => [n.title, n.message])
 
+/** The profile view is loaded when a profile first opens. */
+const profileShown = (view: VueWrapper) => vi.waitFor(() => expect(view.find('.vip-profile').exists()).toBe(true))
+
 beforeEach(() => {
   localStorage.clear()
   sessionStorage.clear()
@@ -79,6 +82,7 @@ describe('VIP profiles in the room page', () => {
   it('the member menu opens a member’s profile and tells the member; OK closes it', async () => {
     const { io, view } = await openRoom()
     await menuItem(view, 'zain', 'View profile')
+    await profileShown(view)
     expect(io.payloads('chat:profile-view')).toEqual([{ targetClientId: 'zain' }])
     expect(view.find('.vip-profile__name').text()).toBe('Zain')
     expect(view.find('.vip-profile__like').exists()).toBe(true)
@@ -90,7 +94,7 @@ describe('VIP profiles in the room page', () => {
     const { io, view } = await openRoom()
     await view.find('.me-menu__button').trigger('click')
     await view.findAll('.me-menu .room-dropdown__item')[0].trigger('click')
-    await flushPromises()
+    await profileShown(view)
     expect(view.find('.vip-profile__like').exists()).toBe(false)
     expect(view.find('.vip-profile__tab--security').exists()).toBe(true)
     await view.find('.vip-profile__tab--info').trigger('click')
