@@ -149,6 +149,17 @@ TEST_F(VaultCrashTest, KilledSaveLeavesEitherTheOldOrTheNewSnapshot) {
             std::this_thread::sleep_for(
                 std::chrono::microseconds(round % 4 == 1 ? soonAfterStartUs(random) : laterUs(random)));
         } else {
+            // On a busy machine one save can outlast every random moment; until a save has landed, the random
+            // moment counts from the end of one, so that the run always shows progress.
+            if (generation == 0) {
+                const auto deadline = started + std::chrono::seconds(60);
+                while (!writeInProgress(completeSize) && std::chrono::steady_clock::now() < deadline) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                while (writeInProgress(completeSize) && std::chrono::steady_clock::now() < deadline) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         }
         ASSERT_EQ(::kill(child, SIGKILL), 0);
