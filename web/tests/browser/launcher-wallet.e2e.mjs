@@ -85,6 +85,8 @@ describe('points, withdrawals and tickets in a plain browser', () => {
     await tab(page, 'home')
     await page.click('.cs-home__action--withdraw')
     await page.waitForSelector('.wd-modal')
+    // The countries arrive from the service after the dialog opens.
+    await page.waitForFunction(() => document.querySelectorAll('select[name="wd-country"] option:not([disabled])').length >= 3)
     assert.deepEqual(
       await page.$$eval('select[name="wd-country"] option:not([disabled])', (options) => options.slice(0, 3).map((o) => o.value)),
       ['SY', 'LB', 'IQ'],

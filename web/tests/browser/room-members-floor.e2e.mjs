@@ -3,6 +3,7 @@
 import { after, afterEach, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { guest, startRoomEnvironment } from './room-harness.mjs'
+import { until } from './pageWaits.mjs'
 
 let env
 before(async () => {
@@ -78,9 +79,10 @@ describe('member list and floor with two users', () => {
       await bob.page.$$eval('.kx-dialog--alert .kx-dialog__text p', (ps) => ps.map((p) => p.textContent.trim())),
       ['Mic unavailable', 'Permission to use the microphone was refused.'],
     )
-    assert.equal(env.received(bob.clientId, 'voice:release-mic').length, 1)
+    await until(() => env.received(bob.clientId, 'voice:release-mic').length, (n) => n === 1, 'the release of the mic')
     await alice.page.waitForFunction(() => document.querySelector('.floor-status__timer')?.textContent === 'Mic Free')
-    assert.equal(await alice.page.locator('.user-item__slot--mic.is-speaking').count(), 0)
+    // The member list follows the floor on its own drawing, a moment after the floor bar.
+    await alice.page.waitForFunction(() => document.querySelectorAll('.user-item__slot--mic.is-speaking').length === 0)
     assert.ok(logged.some((line) => line.includes('NotAllowedError: Permission denied')), logged.join('\n'))
   })
 
