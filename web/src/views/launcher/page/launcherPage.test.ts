@@ -135,4 +135,43 @@ describe('the launcher page hooks', () => {
     await vi.advanceTimersByTimeAsync(1)
     expect(gaveUp).toBe(true)
   })
+
+  it('with marked rows drawn, deferred work waits until the engine reports one of them painted', async () => {
+    vi.useFakeTimers()
+    let report: (identifier: string) => void = () => {}
+    class FakeObserver {
+      static supportedEntryTypes = ['element']
+      constructor(callback: (list: { getEntries(): { identifier: string }[] }) => void) {
+        report = (identifier) => callback({ getEntries: () => [{ identifier }] })
+      }
+      observe() {}
+      disconnect() {}
+    }
+    vi.stubGlobal('PerformanceObserver', FakeObserver)
+    const row = document.createElement('span')
+    row.setAttribute('elementtiming', 'lobby-room')
+    document.body.append(row)
+    try {
+      let painted = false
+      void afterFirstLoadPainted(() => false, 3000, 'lobby-room').then(() => (painted = true))
+      await vi.advanceTimersByTimeAsync(100)
+      expect(painted).toBe(false)
+      report('something-else')
+      await vi.advanceTimersByTimeAsync(0)
+      expect(painted).toBe(false)
+      report('lobby-room')
+      await vi.advanceTimersByTimeAsync(0)
+      expect(painted).toBe(true)
+
+      // No marked rows in the frame (an empty lobby): nothing will be reported, so the frame is enough.
+      row.remove()
+      let empty = false
+      void afterFirstLoadPainted(() => false, 3000, 'lobby-room').then(() => (empty = true))
+      await vi.advanceTimersByTimeAsync(100)
+      expect(empty).toBe(true)
+    } finally {
+      row.remove()
+      vi.unstubAllGlobals()
+    }
+  })
 })

@@ -1,7 +1,7 @@
 // Page-level seams of the launcher. Some work of the later features belongs to the page, not to a tab: the
 // customer session restored at start, the remembered logins read from the vault, timers that keep running
 // while another tab shows (the root heartbeat, polling, the ticket refresh) and listeners that live from mount
-// to teardown. A feature lists the loader of its hooks in LAUNCHER_PAGE_HOOKS (pageHooks.ts). The features'
+// to teardown. A feature lists the loader of its hooks in pageHooks.ts. The features'
 // code is not what the lobby needs to show, so it loads once the lobby has painted; then every set-up hook runs,
 // and every mount hook (the page is mounted by then); every close hook runs when the page is torn down. Watchers
 // and effects a set-up hook creates belong to the page and stop with it.
@@ -104,24 +104,49 @@ export function useLauncherPage(): LauncherPageContext | null {
 }
 
 /**
- * Settles after the first frame painted once `loading` reads false, or after `maxWaitMs` whatever the lists
- * do (a service that never answers must not keep the page's deferred work waiting for ever).
+ * Settles once the frame drawn after `loading` reads false has been shown, or after `maxWaitMs` whatever the
+ * lists do (a service that never answers must not keep the page's deferred work waiting for ever). When that
+ * frame holds elements marked `elementtiming="<paintMark>"`, it waits for the engine to report one of them
+ * painted: a task queued from the frame's animation callback runs before the frame reaches the screen, and on
+ * a busy machine long enough before it for deferred loads to compete with the first rows.
  */
-export function afterFirstLoadPainted(loading: () => boolean, maxWaitMs: number): Promise<void> {
+export function afterFirstLoadPainted(loading: () => boolean, maxWaitMs: number, paintMark?: string): Promise<void> {
   return new Promise((resolve) => {
     let settled = false
+    let observer: PerformanceObserver | null = null
     const finish = () => {
       if (settled) return
       settled = true
       clearTimeout(giveUp)
       stop()
+      observer?.disconnect()
       resolve()
     }
     const giveUp = setTimeout(finish, maxWaitMs)
-    // The frame is produced after the animation-frame callback; the task queued from it runs once it is shown.
+    const afterFrame = () => {
+      if (!paintMark || !document.querySelector(`[elementtiming="${paintMark}"]`) || !observesElementPaint()) {
+        finish()
+        return
+      }
+      observer = new PerformanceObserver((list) => {
+        if (list.getEntries().some((entry) => (entry as PerformanceEntry & { identifier?: string }).identifier === paintMark))
+          finish()
+      })
+      observer.observe({ type: 'element', buffered: true })
+    }
+    let waiting = false
+    // The frame is produced after the animation-frame callback; the task queued from it runs once it is drawn.
+    const onLoaded = () => {
+      if (waiting) return
+      waiting = true
+      requestAnimationFrame(() => setTimeout(afterFrame))
+    }
     const stop = watch(loading, (isLoading) => {
-      if (!isLoading) requestAnimationFrame(() => setTimeout(finish))
+      if (!isLoading) onLoaded()
     })
-    if (!loading()) requestAnimationFrame(() => setTimeout(finish))
+    if (!loading()) onLoaded()
   })
 }
+
+const observesElementPaint = () =>
+  typeof PerformanceObserver === 'function' && (PerformanceObserver.supportedEntryTypes ?? []).includes('element')

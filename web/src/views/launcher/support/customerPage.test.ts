@@ -5,7 +5,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { defineComponent, h, ref, shallowRef } from 'vue'
 import type { LauncherTabId } from '../frame/launcherTabs'
 import { useLauncherPageHooks } from '../page/launcherPage'
-import { LAUNCHER_START_HOOKS } from '../page/pageHooks'
+import { launcherHookGroups } from '../page/pageHooks'
 import { customerSavedLogins } from '../vault/savedAccountLogins'
 import { customerAccount } from './account/customerStore'
 import { restCustomerServices } from './account/customerServices'
@@ -23,11 +23,12 @@ describe('the customer session at the launcher start', () => {
     localStorage.setItem('customerId', '1')
     const profile = vi.spyOn(restCustomerServices, 'getProfileById').mockReturnValue(new Promise(() => {}))
     const vault = vi.spyOn(customerSavedLogins, 'load')
+    const groups = launcherHookGroups()
     const page = mount(
       defineComponent({
         setup() {
           useLauncherPageHooks(
-            [],
+            groups.afterPaint,
             {
               activeTab: ref<LauncherTabId>('rooms'),
               setActiveTab: () => {},
@@ -35,7 +36,7 @@ describe('the customer session at the launcher start', () => {
               selectedRoom: shallowRef(null),
               lobbyPainted: new Promise<void>(() => {}),
             },
-            LAUNCHER_START_HOOKS,
+            groups.atStart,
           )
           return () => h('i')
         },
@@ -47,5 +48,22 @@ describe('the customer session at the launcher start', () => {
     await flushPromises()
     expect(vault).not.toHaveBeenCalled()
     page.unmount()
+  })
+
+  it("without a kept session the account's code waits for the lobby like the other features", async () => {
+    const groups = launcherHookGroups()
+    expect(groups.atStart).toEqual([])
+    const [first] = groups.afterPaint
+    await expect(first!()).resolves.toMatchObject({ name: 'customer account' })
+  })
+
+  it('a sign-in before the deferred hooks load is not restored a second time', async () => {
+    localStorage.setItem('customerServiceLoggedIn', 'true')
+    localStorage.setItem('customerEmail', 'sara@example.com')
+    localStorage.setItem('customerId', '1')
+    const profile = vi.spyOn(restCustomerServices, 'getProfileById').mockReturnValue(new Promise(() => {}))
+    customerAccount.restoreCustomerSession()
+    customerAccount.restoreCustomerSession()
+    expect(profile).toHaveBeenCalledTimes(1)
   })
 })

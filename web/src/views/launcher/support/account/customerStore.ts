@@ -227,6 +227,8 @@ export function createCustomerAccount(options: CustomerAccountOptions = {}) {
 
   /** Signed in at once from storage; the service's answers fill the name and the summary later. */
   function restoreCustomerSession(): void {
+    // Signed in meanwhile (the account's hooks load after the lobby when no session was kept at start).
+    if (customerServiceLoggedIn.value) return
     const loggedIn = readStorage(STORAGE_KEYS.customerServiceLoggedIn) === 'true'
     const email = readStorage(STORAGE_KEYS.customerEmail)
     const id = readStorage(STORAGE_KEYS.customerId)
