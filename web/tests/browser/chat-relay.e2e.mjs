@@ -160,6 +160,88 @@ describe('room chat between two members', () => {
   })
 })
 
+describe('a busy public chat', () => {
+  const from = { clientId: 'elsewhere', username: 'Hassan' }
+  const say = (first, count) => {
+    for (let i = first; i < first + count; i++)
+      env.realtime.push({ event: 'chat:message', roomId: ROOM, payload: { id: `busy-${i}`, user: from, content: `busy line ${i}`, timestamp: Date.now() } })
+  }
+  /** Where a line stands in the area (its top, from the area's top), and whether the newest line is in view. */
+  const view = (page, id) =>
+    page.evaluate((lineId) => {
+      const area = document.querySelector('.chat-messages')
+      const box = area.getBoundingClientRect()
+      const line = area.querySelector(`[data-message-id="${lineId}"]`)
+      const last = [...area.querySelectorAll('.message')].at(-1).getBoundingClientRect()
+      return {
+        lineTop: line ? Math.round(line.getBoundingClientRect().top - box.top) : null,
+        lastInView: last.bottom <= box.bottom + 0.5 && last.top >= box.top,
+      }
+    }, id)
+  const firstInView = (page) =>
+    page.evaluate(() => {
+      const area = document.querySelector('.chat-messages')
+      const top = area.getBoundingClientRect().top
+      return [...area.querySelectorAll('.message')].find((m) => m.getBoundingClientRect().top >= top).dataset.messageId
+    })
+
+  test('keeps a reader at its end pinned there; one scrolled back keeps the lines in view until asking for the newest', async () => {
+    const { page } = await env.openRoom(guest(ROOM, 'Alice'))
+    const hasLine = (t) => waitForLine(page, t)
+
+    say(0, 60)
+    await hasLine('busy line 59')
+    await page.waitForFunction(() => {
+      const area = document.querySelector('.chat-messages')
+      const last = [...area.querySelectorAll('.message')].at(-1).getBoundingClientRect()
+      return last.bottom <= area.getBoundingClientRect().bottom + 0.5
+    })
+    assert.equal((await view(page, 'busy-59')).lastInView, true)
+
+    // Scrolled back, new lines neither move what is read nor pull the reader down; the banner counts them.
+    await page.locator('.chat-messages').hover()
+    await page.mouse.wheel(0, -400)
+    await page.waitForFunction(() => {
+      const area = document.querySelector('.chat-messages')
+      return [...area.querySelectorAll('.message')].at(-1).getBoundingClientRect().top > area.getBoundingClientRect().bottom
+    })
+    const reading = await firstInView(page)
+    const before = await view(page, reading)
+    assert.equal(before.lastInView, false)
+    say(60, 30)
+    await page.waitForFunction(() => document.querySelector('.new-messages-banner')?.textContent.includes('30'))
+    await hasLine('busy line 89')
+    const after = await view(page, reading)
+    assert.equal(after.lineTop, before.lineTop)
+    assert.equal(after.lastInView, false)
+
+    await page.locator('.new-messages-banner').click()
+    await page.waitForFunction(() => !document.querySelector('.new-messages-banner'))
+    await page.waitForFunction(() => {
+      const area = document.querySelector('.chat-messages')
+      const last = [...area.querySelectorAll('.message')].at(-1)
+      return last.textContent.includes('busy line 89') && last.getBoundingClientRect().bottom <= area.getBoundingClientRect().bottom + 0.5
+    })
+    say(90, 5)
+    await hasLine('busy line 94')
+    await page.waitForFunction(() => {
+      const area = document.querySelector('.chat-messages')
+      return [...area.querySelectorAll('.message')].at(-1).getBoundingClientRect().bottom <= area.getBoundingClientRect().bottom + 0.5
+    })
+  })
+
+  test('a short conversation starts at the top of the area', async () => {
+    const { page } = await env.openRoom(guest(ROOM, 'Alice'))
+    say(0, 2)
+    await waitForLine(page, 'busy line 1')
+    const gap = await page.evaluate(() => {
+      const area = document.querySelector('.chat-messages')
+      return area.querySelector('.message').getBoundingClientRect().top - area.getBoundingClientRect().top
+    })
+    assert.ok(gap < 60, `the first line stands ${gap} px below the area's top`)
+  })
+})
+
 describe('across a reconnect', () => {
   test('the draft outlives the connection box, which lets no key through; what was sent meanwhile shows once', async () => {
     const { alice, bob } = await twoMembers()

@@ -1,6 +1,7 @@
 // Draws the chat's own markup (see richText.ts) as Vue nodes. Strings become text nodes, so whatever a member
-// wrote is shown as written; the only elements are the ones the chat itself builds.
-import { defineComponent, h, type PropType, type VNode, type VNodeArrayChildren } from 'vue'
+// wrote is shown as written; the only elements are the ones the chat itself builds. A functional component: a
+// busy chat draws one for every line, and none keeps any state of its own.
+import { h, type FunctionalComponent, type VNode, type VNodeArrayChildren } from 'vue'
 import type { RichNode } from './richText'
 
 function draw(nodes: readonly RichNode[]): VNodeArrayChildren {
@@ -12,12 +13,8 @@ function draw(nodes: readonly RichNode[]): VNodeArrayChildren {
   })
 }
 
-export default defineComponent({
-  name: 'ChatRichText',
-  props: {
-    nodes: { type: Array as PropType<readonly RichNode[]>, required: true },
-  },
-  setup(props) {
-    return () => draw(props.nodes)
-  },
-})
+const ChatRichText: FunctionalComponent<{ nodes: readonly RichNode[] }> = (props) => draw(props.nodes)
+ChatRichText.props = { nodes: { type: Array, required: true } }
+ChatRichText.displayName = 'ChatRichText'
+
+export default ChatRichText

@@ -143,5 +143,12 @@ export const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g
 /** "@" and the name (any letter case), not followed by a letter, digit or underscore. */
 export function mentionsUser(text: string, name: string): boolean {
   if (!name || !text) return false
-  return new RegExp(`@${escapeRegExp(name)}(?![\\p{L}\\p{N}_])`, 'iu').test(text)
+  return mentionPattern(name).test(text)
+}
+
+// Every public line is checked for the user's name: its pattern is made once, not for every line.
+let mention: { name: string; pattern: RegExp } | null = null
+function mentionPattern(name: string): RegExp {
+  if (mention?.name !== name) mention = { name, pattern: new RegExp(`@${escapeRegExp(name)}(?![\\p{L}\\p{N}_])`, 'iu') }
+  return mention.pattern
 }
