@@ -115,6 +115,8 @@ describe('one member joining, leaving or changing', () => {
     ['a member joins in between', (u: RoomUser[]) => [u[0], member('f'), ...u.slice(1)]],
     ['a member leaves', (u: RoomUser[]) => u.filter((m) => m.clientId !== 'a')],
     ['one leaves and another joins before the list is drawn', (u: RoomUser[]) => [...u.filter((m) => m.clientId !== 'a'), member('f')]],
+    ['two join at the end and one leaves before the list is drawn', (u: RoomUser[]) => [...u.filter((m) => m.clientId !== 'c'), member('f'), member('g')]],
+    ['two join, the first of them already queued', (u: RoomUser[]) => [...u, member('q'), member('f')], { queueIds: queueEntry('d', 'c', 'q') }],
     ['several come and go', (u: RoomUser[]) => [member('g'), ...u.filter((m) => m.clientId !== 'c').reverse()]],
     ['a speaker leaves', (u: RoomUser[]) => u.filter((m) => m.clientId !== 'b')],
     ['a member changes its status', (u: RoomUser[]) => u.map((m) => (m.clientId === 'c' ? { ...m, status: 'busy' } : m))],

@@ -134,6 +134,20 @@ const rowHasFacts = (row: MemberRow, f: LiveFacts) =>
   row.webcamProducerId === f.producerId &&
   row.isTyping === f.typing
 
+/**
+ * Where the run of members who joined at the end of the list starts (the list's length without one): several
+ * arrive between two drawings of a busy room, and each of them simply goes to the end of the rows.
+ */
+function tailInsertsFrom(edits: readonly ListEdit<RoomUser>[], length: number): number {
+  let from = length
+  for (let i = edits.length - 1; i >= 0; i--) {
+    const edit = edits[i]
+    if (edit.kind !== 'insert' || edit.at !== from - 1) break
+    from -= 1
+  }
+  return from
+}
+
 interface Cached {
   user: RoomUser
   row: MemberRow
@@ -180,10 +194,10 @@ export function createMemberRowBuilder() {
    * Mends `rows` (a copy of the last build's) for one member who joined at the end, left, or changed, everything
    * else as before; false when the change is another kind (the rows are then built again).
    */
-  function mend(change: ListEdit<RoomUser>, src: MemberSources, users: readonly RoomUser[], rows: MemberRow[]): boolean {
+  function mend(change: ListEdit<RoomUser>, src: MemberSources, tailFrom: number, rows: MemberRow[]): boolean {
     if (change.kind === 'insert') {
       const user = change.item
-      if (change.at !== users.length - 1 || !user || typeof user.clientId !== 'string' || cache.has(user.clientId)) return false
+      if (change.at < tailFrom || !user || typeof user.clientId !== 'string' || cache.has(user.clientId)) return false
       if (readFacts(user, src).micState !== 'none') return false
       const row = buildRow(user, facts, change.at)
       cache.set(user.clientId, { user, row, seen: generation })
@@ -230,7 +244,8 @@ export function createMemberRowBuilder() {
         return last.rows
       }
       const rows = last.rows.slice()
-      if (edits?.every((change) => mend(change, src, users, rows))) {
+      const tailFrom = edits ? tailInsertsFrom(edits, users.length) : users.length
+      if (edits?.every((change) => mend(change, src, tailFrom, rows))) {
         last = { src, users, rows }
         return rows
       }
