@@ -32,6 +32,9 @@ export async function launchChromium({ args = CHROMIUM_ARGS } = {}) {
     headless: true,
     args,
     viewport: { width: 1280, height: 800 },
+    // As a user who asks for less motion: the lobby's decorative animations, which that preference stops, would
+    // otherwise keep a software-drawn page redrawing every frame for as long as a test looks at it.
+    reducedMotion: 'reduce',
   })
   // Ceilings, not measures: every wait ends as soon as its condition holds. The first page of a dev server
   // compiles the application, which on a busy two-core machine running test files side by side takes longer

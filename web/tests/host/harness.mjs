@@ -80,7 +80,9 @@ export function hostEnv(display, home, extra = {}) {
     DISPLAY: display,
     LOCALAPPDATA: home.localAppData,
     XDG_RUNTIME_DIR: home.runtime,
-    QTWEBENGINE_CHROMIUM_FLAGS: '--use-fake-device-for-media-stream',
+    // As a user who asks for less motion (see the browser tests' Chromium): the lobby's decorative animations
+    // would keep the window redrawing in software for as long as a test looks at it.
+    QTWEBENGINE_CHROMIUM_FLAGS: '--use-fake-device-for-media-stream --force-prefers-reduced-motion',
     ...extra,
   }
 }
