@@ -252,13 +252,13 @@ stage_service_tests() {
 }
 # Each browser test file brings its own stand-in and Chromium on free ports. The application's pages come from
 # one production build made here for them all, against a loopback origin that each file's server names as its
-# stand-in's (a Vite dev server per file compiled the whole application again each time); the fixture pages that
-# load source modules keep a dev server.
+# stand-in's (a Vite dev server per file compiled the whole application again each time), with the chat's test page
+# built in; the other fixture pages that load source modules keep a dev server.
 readonly TEST_BUNDLE_ORIGIN=http://127.0.0.1:65534
 stage_browser_tests() {
   local files=(web/tests/browser/*.e2e.mjs) bundle="$results/test-bundle"
   ((${#files[@]})) || return 0
-  if ! (cd web && env -u VITE_GOOGLE_CLIENT_ID VITE_SERVICE_ORIGIN="$TEST_BUNDLE_ORIGIN" \
+  if ! (cd web && env -u VITE_GOOGLE_CLIENT_ID VITE_SERVICE_ORIGIN="$TEST_BUNDLE_ORIGIN" KORVEX_TEST_PAGES=1 \
         npx vite build --outDir "$bundle" --emptyOutDir --logLevel warn); then
     echo "the browser tests' build failed"
     add 0 1

@@ -69,6 +69,12 @@ function splitUnitTests(): { shared: string[]; own: string[] } {
 }
 const unitTests = process.env.VITEST ? splitUnitTests() : { shared: [], own: [] }
 
+// The build the browser tests share (scripts/test.sh) also carries the test-only chat page, which mounts the room
+// page from the sources; the application's own build never does.
+const TEST_PAGES = process.env.KORVEX_TEST_PAGES
+  ? { input: { index: 'index.html', 'chat-room': 'tests/browser/fixtures/chat-room.html' } }
+  : undefined
+
 export default defineConfig({
   plugins: [vue(), leaveOutUnusedParts()],
   define: {
@@ -93,6 +99,7 @@ export default defineConfig({
     // The avatar pictures stay files of the bundle: inlined, all 66 would ride in a script every window parses,
     // though only the avatar pickers show them.
     assetsInlineLimit: (file) => (/[\\/]assets[\\/]avatars[\\/]/.test(file) ? false : undefined),
+    ...(TEST_PAGES ? { rollupOptions: TEST_PAGES } : {}),
   },
   server: { port: 5173, strictPort: true },
   test: {

@@ -1,8 +1,9 @@
-// What the chat's browser tests need: the service stand-in with its realtime side on a free port, Vite's dev
-// server for the web application pointed at it, and Chromium with a fake microphone. Room pages are the
+// What the chat's browser tests need: the service stand-in with its realtime side on a free port, the web
+// application pointed at it (the test command's shared build, else a dev server), and Chromium with a fake
+// microphone. Room pages are the
 // fixture page fixtures/chat-room.html (the room page with the chat installed) opened with a room-window
 // payload; every page is one member.
-import { startDevServer } from './devServer.mjs'
+import { startAppServer } from './devServer.mjs'
 import { createService } from '../../../service/src/server.mjs'
 import { CHROMIUM_ARGS, FAKE_MEDIA_ARGS, launchChromium } from './chromium.mjs'
 import { payloadQuery } from './room-harness.mjs'
@@ -13,7 +14,8 @@ export { pngBytes } from './png.mjs'
 export async function startChatEnvironment() {
   const service = await createService()
   const realtime = service.realtime
-  const site = await startDevServer(service.url)
+  // The shared test build carries the chat page; without one (a file run on its own) a dev server serves it.
+  const site = await startAppServer(service.url)
   const origin = site.origin
   const browser = await launchChromium({ args: [...CHROMIUM_ARGS, ...FAKE_MEDIA_ARGS] })
   const context = browser.context

@@ -117,7 +117,7 @@ describe('a hostile corpus', () => {
     assert.equal(shown.voices, 0)
     assert.equal(shown.smuggledColour, false)
     const unexpected = shown.pictures.filter(
-      (src) => !/^(\/src\/assets\/avatars\/avatar-\d+\.png|\/img\/simles\/\d\/\d+\.gif|\/images\/crown\.png|data:image\/svg\+xml,.*|https?:\/\/127\.0\.0\.1:\d+\/javascript:__xss\+\+)$/.test(src),
+      (src) => !/^((?:\/src\/assets\/avatars\/avatar-\d+|\/assets\/avatar-\d+-[\w-]+)\.png|\/img\/simles\/\d\/\d+\.gif|\/images\/crown\.png|data:image\/svg\+xml,.*|https?:\/\/127\.0\.0\.1:\d+\/javascript:__xss\+\+)$/.test(src),
     )
     assert.deepEqual(unexpected, [])
 
