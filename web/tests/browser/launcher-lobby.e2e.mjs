@@ -4,10 +4,11 @@ import { after, before, beforeEach, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { io } from 'socket.io-client'
 import { startLauncherEnv } from './launcher-env.mjs'
+import { until } from './pageWaits.mjs'
 
 let env, page
 before(async () => {
-  env = await startLauncherEnv({ sources: true })
+  env = await startLauncherEnv()
 })
 after(() => env?.close())
 beforeEach(async () => {
@@ -16,6 +17,9 @@ beforeEach(async () => {
   await env.control('POST', 'reset')
   env.realtime.reset()
 })
+
+/** The launcher's connection as the stand-in sees it: an event pushed from then on reaches the page. */
+const lobbyConnected = () => until(() => env.realtime.snapshot().sockets.length, (n) => n > 0, 'the lobby connection')
 
 const roomNames = (p, list = 'rooms') =>
   p.$$eval(`.room-list--${list} .room-item__name`, (els) => els.map((e) => e.textContent.trim()))
@@ -190,7 +194,7 @@ describe('live occupancy', () => {
   test('an occupancy event updates the room, its country and the footer at once', async () => {
     page = await env.openLauncher({ storage: { selectedCountryId: '1' } })
     await page.waitForSelector('.room-list--rooms .room-item[data-room-id="2"]')
-    await page.waitForFunction(async () => (await import('/src/realtime/index.ts')).useSocket().status.value === 'connected')
+    await lobbyConnected()
     const before = await countryUsers(page, 1)
     const footerBefore = await page.$eval('.korvex-footer__users', (el) => parseInt(el.textContent, 10))
 
@@ -213,7 +217,7 @@ describe('live occupancy', () => {
     })
     page = await env.openLauncher({ storage: { selectedCountryId: '1' } })
     await page.waitForSelector('.room-list--rooms .room-item[data-room-id="1"]')
-    await page.waitForFunction(async () => (await import('/src/realtime/index.ts')).useSocket().status.value === 'connected')
+    await lobbyConnected()
 
     const served = async () => {
       const [rooms, countries] = await Promise.all(
@@ -268,7 +272,7 @@ describe('live occupancy', () => {
   test('a new gift moves a room ahead of every room without a fresh gift', async () => {
     page = await env.openLauncher({ storage: { selectedCountryId: '1' } })
     await page.waitForSelector('.room-list--rooms .room-item[data-room-id="3"]')
-    await page.waitForFunction(async () => (await import('/src/realtime/index.ts')).useSocket().status.value === 'connected')
+    await lobbyConnected()
     env.realtime.push({ event: 'lobby:occupancy', payload: { roomId: 3, userCount: 1, recentGifts: 1 }, all: true })
     await page.waitForFunction(() => document.querySelector('.room-list--rooms .room-item')?.dataset.roomId === '3')
   })
