@@ -4,10 +4,11 @@ import { after, before, beforeEach, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { io } from 'socket.io-client'
 import { startLauncherEnv } from './launcher-env.mjs'
+import { until } from './pageWaits.mjs'
 
 let env, page
 before(async () => {
-  env = await startLauncherEnv({ sources: true })
+  env = await startLauncherEnv()
 })
 after(() => env?.close())
 beforeEach(async () => {
@@ -38,13 +39,13 @@ const membersOf = (roomId) =>
     .rooms.find((r) => r.id === roomId)
     ?.members.map(({ username, type }) => ({ username, type })) ?? []
 
-const storeState = (p) =>
-  p.evaluate(async () => {
-    const { useRoomSession } = await import('/src/realtime/index.ts')
-    const session = useRoomSession()
-    const you = session.you
-    return { state: session.state, you: you && { username: you.username, type: you.type, avatar: you.avatar } }
-  })
+/** The room page's own row once the room shows it: the name, and which of the avatar pictures it shows. */
+const ownRow = async (p) => {
+  const row = p.locator('.user-item.current-user')
+  await row.waitFor()
+  const picture = await row.locator('.user-item__avatar').getAttribute('src')
+  return { name: await row.locator('.user-item__name').textContent(), picture: Number(picture.match(/avatar-(\d+)/)?.[1]) }
+}
 
 const loginFailure = async (p) => {
   await p.waitForSelector('.kx-online-confirm')
@@ -60,7 +61,8 @@ describe('joining in a plain browser', () => {
     page = await env.openLauncher()
     await fillLogin(page, { countryId: 1, roomId: 2, username: 'Tester', avatar: 4 })
     await Promise.all([page.waitForURL('**/room'), page.click('.login-button--login')])
-    assert.deepEqual(await storeState(page), { state: 'in-room', you: { username: 'Tester', type: 'guest', avatar: 5 } })
+    // The picture picked in the grid (its fifth, picture 4) is the one the room shows.
+    assert.deepEqual(await ownRow(page), { name: 'Tester', picture: 4 })
     assert.deepEqual(membersOf(2), [{ username: 'Tester', type: 'guest' }])
   })
 
@@ -68,7 +70,7 @@ describe('joining in a plain browser', () => {
     page = await env.openLauncher()
     await fillLogin(page, { countryId: 1, roomId: 1, type: 'member', username: 'Rami', namePassword: 'rami-1234' })
     await Promise.all([page.waitForURL('**/room'), page.click('.login-button--login')])
-    assert.equal((await storeState(page)).you?.type, 'member')
+    assert.equal((await ownRow(page)).name, 'Rami')
     assert.ok(await page.evaluate(() => localStorage.getItem('roomAuthToken')))
     assert.deepEqual(
       membersOf(1).filter((m) => m.username === 'Rami'),
@@ -119,11 +121,8 @@ describe('refusals', () => {
 
   test('a join the service refuses is shown in the Arabic text of its sentence', async () => {
     page = await env.openLauncher({ storage: { locale: 'ar' } })
-    await page.evaluate(async () => {
-      // Another member already holds the name in the room: the service refuses the join itself.
-      const { useSocket } = await import('/src/realtime/index.ts')
-      await useSocket().connect()
-    })
+    // Another member already holds the name in the room: the service refuses the join itself.
+    await until(() => env.realtime.snapshot().sockets.length, (n) => n > 0, 'the launcher connection')
     const other = io(`${env.service.url}/v1`, { auth: { clientId: 'other-client', token: null }, transports: ['websocket'] })
     await new Promise((resolve) => other.emit('room:join', { roomId: 2, clientId: 'other-client', user: { username: 'Twin', avatar: 1, type: 'guest' } }, resolve))
     try {
@@ -201,7 +200,7 @@ describe("the room's join gate", () => {
         page.waitForURL('**/room'),
         new Promise((resolve) => owner.emit('room:join-approve', { requestId: requests[0].requestId }, resolve)),
       ])
-      assert.equal((await storeState(page)).state, 'in-room')
+      await page.locator('.user-item.current-user').waitFor()
     } finally {
       owner.close()
     }
