@@ -69,10 +69,17 @@ function splitUnitTests(): { shared: string[]; own: string[] } {
 }
 const unitTests = process.env.VITEST ? splitUnitTests() : { shared: [], own: [] }
 
-// The build the browser tests share (scripts/test.sh) also carries the test-only chat page, which mounts the room
-// page from the sources; the application's own build never does.
+// The build the browser tests share (scripts/test.sh) also carries the test-only pages that mount parts of the
+// application from its sources (the room page with the chat, the management panel); the application's own build
+// never does.
 const TEST_PAGES = process.env.KORVEX_TEST_PAGES
-  ? { input: { index: 'index.html', 'chat-room': 'tests/browser/fixtures/chat-room.html' } }
+  ? {
+      input: {
+        index: 'index.html',
+        'chat-room': 'tests/browser/fixtures/chat-room.html',
+        'manage-panel': 'tests/browser/fixtures/manage-panel.html',
+      },
+    }
   : undefined
 
 export default defineConfig({

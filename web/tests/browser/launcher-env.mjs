@@ -1,8 +1,8 @@
-// What the launcher's browser tests need: the service stand-in (REST and realtime) on a free loopback port,
-// Vite's dev server for the web application built against it, and Chromium. The dev server is chosen over a
-// built web/dist because the service origin is a build setting: the dev server takes it from the environment
-// for this run alone, and tests can reach the running application's own modules by their source paths.
-import { controlClient, startAppServer, startDevServer } from './devServer.mjs'
+// What the launcher's browser tests need: the service stand-in (REST and realtime) on a free loopback port, the
+// web application pointed at it (the test command's shared build, whose answers name this stand-in, or a dev
+// server for a file run on its own), and Chromium. Tests read what the pages show and what the stand-in saw,
+// never the application's modules.
+import { controlClient, startAppServer } from './devServer.mjs'
 import { createService } from '../../../service/src/server.mjs'
 import { attachRealtime } from '../../../service/src/realtime/index.mjs'
 import { launchChromium } from './chromium.mjs'
@@ -39,11 +39,10 @@ export async function takeNotice(page) {
   return notice
 }
 
-/** `sources`: the pages may import the application's modules themselves, which only a dev server serves. */
-export async function startLauncherEnv({ sources = false } = {}) {
+export async function startLauncherEnv() {
   const standIn = await startStandIn()
   const { service } = standIn
-  const site = sources ? await startDevServer(service.url) : await startAppServer(service.url)
+  const site = await startAppServer(service.url)
   const origin = site.origin
   const browser = await launchChromium()
 

@@ -9,7 +9,7 @@ import { startLauncherEnv } from './launcher-env.mjs'
 
 let env
 before(async () => {
-  env = await startLauncherEnv({ sources: true })
+  env = await startLauncherEnv()
 })
 after(() => env?.close())
 afterEach(async () => {
