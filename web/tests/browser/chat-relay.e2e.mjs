@@ -49,6 +49,8 @@ describe('room chat between two members', () => {
 
     await write(bob.page, 'Hi @alice')
     await waitForLine(alice.page, 'Hi @alice')
+    // Each page draws its lines on its own frames: Bob's may come after Alice's.
+    await waitForLine(bob.page, 'Hi @alice')
     assert.deepEqual(await env.lines(bob.page), ['Alice: Hello Bob', 'Bob: Hi @alice'])
     await alice.page.waitForFunction(() => window.__sounds.includes('/sounds/mention.mp3'))
   })
