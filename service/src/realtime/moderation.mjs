@@ -191,7 +191,9 @@ export function createModeration(hub) {
     if (chosen.length === 0 || duration === null) return failure('INVALID_PAYLOAD', 'Pick at least one channel and a duration.')
     const key = muteKey(a.m.roomId, t.clientId)
     const record = mutes.get(key) ?? { roomId: a.m.roomId, clientId: t.clientId, username: t.username, until: {}, timer: null }
-    for (const c of chosen) record.until[c] = duration === 0 ? 0 : now() + duration * 1000
+    // One end for every channel of the request: read the clock once, or they could end a moment apart.
+    const endsAt = duration === 0 ? 0 : now() + duration * 1000
+    for (const c of chosen) record.until[c] = endsAt
     mutes.set(key, record)
     settleMute(key)
     publishMutes(a.m.roomId, t.clientId, t.username, { action: 'mute', actorUsername: a.name, durationSec: duration })

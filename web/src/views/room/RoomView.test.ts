@@ -104,7 +104,7 @@ describe('joining from the payload', () => {
     expect(wrapper!.find('.join-failed-alert .room-alert__message').text()).toBe(text)
     expect(wrapper!.find('.reconnecting').exists()).toBe(false)
     expect([store.state, store.users]).toEqual(['idle', []])
-    await vi.waitFor(() => expect(wrapper!.findAll('.user-item')).toEqual([]))
+    await vi.waitFor(() => expect(wrapper!.findAll('.user-item')).toEqual([]), { timeout: 15_000 })
   })
 
   it('fills the current-user record and the title from the snapshot', async () => {

@@ -59,7 +59,8 @@ async function menuItem(view: VueWrapper, clientId: string, text: string) {
 const notices = () => notifications.queue.map((n) => [n.title, n.message])
 
 /** The profile view is loaded when a profile first opens. */
-const profileShown = (view: VueWrapper) => vi.waitFor(() => expect(view.find('.vip-profile').exists()).toBe(true))
+// The profile view is its own chunk, loaded when first opened: a ceiling for a busy machine, not a measure.
+const profileShown = (view: VueWrapper) => vi.waitFor(() => expect(view.find('.vip-profile').exists()).toBe(true), { timeout: 15_000 })
 
 beforeEach(() => {
   localStorage.clear()

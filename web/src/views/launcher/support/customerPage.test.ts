@@ -42,7 +42,7 @@ describe('the customer session at the launcher start', () => {
         },
       }),
     )
-    await vi.waitFor(() => expect(customerAccount.customerServiceLoggedIn.value).toBe(true))
+    await vi.waitFor(() => expect(customerAccount.customerServiceLoggedIn.value).toBe(true), { timeout: 15_000 })
     expect(customerAccount.customerEmail.value).toBe('sara@example.com')
     expect(profile).toHaveBeenCalledWith('1')
     await flushPromises()

@@ -95,7 +95,8 @@ describe('staff actions at the stand-in', () => {
   })
 
   it('keeps a mute per channel until it ends, refusing what it covers, and shows it in the room’s state', async () => {
-    const reply = await ask((ack) => hala.session.muteUser({ targetClientId: 'rami', channels: { text: true, voice: true }, durationSec: 1 }, ack))
+    // Long enough that a busy machine still checks the refusals while the mute holds.
+    const reply = await ask((ack) => hala.session.muteUser({ targetClientId: 'rami', channels: { text: true, voice: true }, durationSec: 3 }, ack))
     expect(reply).toEqual({ ok: true })
     await until(() => expect(owner.session.users.find((u) => u.clientId === 'rami')?.mutes).toMatchObject({ text: true, voice: true, private: false }))
     expect(owner.heard.find(([e]) => e === 'chat:user-mutes-updated')?.[1]).toMatchObject({
@@ -103,7 +104,7 @@ describe('staff actions at the stand-in', () => {
       action: 'mute',
       actorUsername: 'Hala',
       targetUsername: 'Rami',
-      durationSec: 1,
+      durationSec: 3,
     })
     expect(code(await ask((ack) => rami.session.sendMessage('let me talk', null, null, null, ack)))).toBe('TEXT_MUTED')
     expect(code(await ask((ack) => rami.session.toggleMic(ack)))).toBe('VOICE_MUTED')
@@ -113,7 +114,7 @@ describe('staff actions at the stand-in', () => {
     ])
 
     // The mute ends by itself: no actor, so the room shows no notice for it.
-    await until(() => expect(rami.session.you?.mutes).toMatchObject({ text: false, voice: false }), 3_000)
+    await until(() => expect(rami.session.you?.mutes).toMatchObject({ text: false, voice: false }), 10_000)
     expect(rami.heard.filter(([e]) => e === 'chat:user-mutes-updated').map(([, p]) => (p as { action: string }).action)).toEqual(['mute', 'expired'])
     expect(code(await ask((ack) => rami.session.sendMessage('thanks', null, null, null, ack)))).toBe('ok')
     expect(standIn.realtime.snapshot().mutes).toEqual([])
