@@ -19,7 +19,8 @@ describe('connection lost', () => {
     env.realtime.disconnect({ clientId, refuseMs: 3000 })
     await page.waitForSelector('.conn-overlay')
     assert.match(await page.locator('.conn-overlay__seconds').textContent(), /\d+ seconds left/)
-    assert.ok(await page.locator('.reconnecting__card').isVisible())
+    // The card may follow the overlay by a frame on a busy machine.
+    await page.locator('.reconnecting__card').waitFor()
 
     await page.waitForSelector('.conn-overlay', { state: 'detached', timeout: 10_000 })
     await page.waitForSelector('.reconnecting__card', { state: 'detached' })
