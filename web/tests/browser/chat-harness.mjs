@@ -7,6 +7,7 @@ import { startAppServer } from './devServer.mjs'
 import { createService } from '../../../service/src/server.mjs'
 import { CHROMIUM_ARGS, FAKE_MEDIA_ARGS, launchChromium } from './chromium.mjs'
 import { payloadQuery } from './room-harness.mjs'
+import { recordSounds } from './soundLog.mjs'
 
 export { guest } from './room-harness.mjs'
 export { pngBytes } from './png.mjs'
@@ -21,14 +22,7 @@ export async function startChatEnvironment() {
   const context = browser.context
 
   /** Every page counts the sounds it starts, by file. */
-  await context.addInitScript(() => {
-    window.__sounds = []
-    const play = HTMLMediaElement.prototype.play
-    HTMLMediaElement.prototype.play = function () {
-      if (this.src.includes('/sounds/')) window.__sounds.push(new URL(this.src).pathname)
-      return play.call(this)
-    }
-  })
+  await context.addInitScript(recordSounds)
 
   /**
    * A member in the room of `payload`, on its own page, in English, once the member list shows the user.

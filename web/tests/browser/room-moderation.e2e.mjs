@@ -4,6 +4,7 @@
 import { after, afterEach, before, describe, test } from 'node:test'
 import assert from 'node:assert/strict'
 import { guest, startRoomEnvironment } from './room-harness.mjs'
+import { recordSounds } from './soundLog.mjs'
 
 const ROOM = 1 // Damascus Nights: owner Abu Fares, admin Hala (account 2), member Rami (account 1)
 const GATED_ROOM = 16 // Quiet Corner: entries wait for staff
@@ -12,14 +13,7 @@ let env
 before(async () => {
   env = await startRoomEnvironment()
   // Every page counts the sounds it starts, by file.
-  await env.browser.context.addInitScript(() => {
-    window.__sounds = []
-    const play = HTMLMediaElement.prototype.play
-    HTMLMediaElement.prototype.play = function () {
-      if (this.src.includes('/sounds/')) window.__sounds.push(new URL(this.src).pathname)
-      return play.call(this)
-    }
-  })
+  await env.browser.context.addInitScript(recordSounds)
 })
 after(() => env?.close())
 afterEach(() => env.reset())

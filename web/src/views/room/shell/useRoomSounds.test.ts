@@ -7,7 +7,7 @@ const slowClock = () => {
   return () => (t += 1000)
 }
 
-function setup(play: () => Promise<unknown> = () => Promise.resolve(), defer?: (start: () => void) => void, now = slowClock()) {
+function setup(play: () => Promise<unknown> = () => Promise.resolve(), now = slowClock()) {
   const created: Array<{ file: string; volume: number; currentTime: number; ended: boolean; play: ReturnType<typeof vi.fn> }> = []
   const target = new EventTarget()
   const sounds = createRoomSounds({
@@ -17,7 +17,6 @@ function setup(play: () => Promise<unknown> = () => Promise.resolve(), defer?: (
       return audio
     },
     gestureTarget: target,
-    defer,
     now,
   })
   return { sounds, created, target }
@@ -101,20 +100,9 @@ describe('room sounds', () => {
     expect(t.created[t.created.length - 1].file).toBe('/sounds/room_leave.wav')
   })
 
-  it('with a deferral, a cue starts only when the page gets to it; the gate is the one at the time of asking', () => {
-    const later: Array<() => void> = []
-    const t = setup(undefined, (start) => later.push(start))
-    t.sounds.playRoomJoin()
-    t.sounds.setSoundPrefs(prefs({ disableRoomNotices: true }))
-    t.sounds.playRoomLeave()
-    expect(t.created).toEqual([])
-    for (const start of later) start()
-    expect(t.created.map((a) => [a.file, a.play.mock.calls.length])).toEqual([['/sounds/room_join.mp3', 1]])
-  })
-
   it('starts a cue again only once the spacing has passed since its last start; another cue has its own', () => {
     let t = 0
-    const s = setup(undefined, undefined, () => t)
+    const s = setup(undefined, () => t)
     s.sounds.playRoomJoin()
     t += MIN_CUE_SPACING_MS - 1
     s.sounds.playRoomJoin()

@@ -1,5 +1,6 @@
 // The room's sound cues, one player per window shared by every room feature, so that the user's sound
 // switches silence all of them in one place.
+import { createCueGraph } from './cueGraph'
 
 export interface SoundPrefs {
   disableAll: boolean
@@ -34,12 +35,10 @@ export interface PlayableAudio {
 }
 
 /**
- * How many elements one cue may have sounding at once. A busy room fires join and leave cues many times a
- * second; a fresh media element per cue left hundreds of dead players for the garbage collector, whose
- * clean-up stalled the page for tens of milliseconds. The elements of a cue take turns: the one started longest
- * ago plays again once it has finished, and a new one is made while it still sounds. With this many sounding, a
- * further cue is not played: the same sound overlapping more often is not heard as anything else, and winding a
- * sounding element back to its start (a seek) cost the page about a millisecond each time.
+ * How many voices one cue may have sounding at once. A busy room fires join and leave cues many times a second:
+ * the voices of a cue take turns, the one started longest ago playing again once it has finished and a new one
+ * made while it still sounds. With this many sounding, a further cue is not played: the same sound overlapping
+ * more often is not heard as anything else.
  */
 export const MAX_VOICES_PER_CUE = 4
 
@@ -53,24 +52,14 @@ export interface SoundDeps {
   createAudio(file: string): PlayableAudio
   /** Where a click or key press is awaited when the web view refuses to play without a gesture. */
   gestureTarget: Pick<EventTarget, 'addEventListener' | 'removeEventListener'>
-  /** Runs a start soon, when the page has a moment; undefined runs it at once. */
-  defer?(start: () => void): void
   /** The clock cues are spaced by, in ms; performance.now when not given. */
   now?(): number
 }
 
-/** The longest a cue waits for an idle moment; a few frames are not heard as late. */
-export const CUE_IDLE_WAIT_MS = 50
-
 const browserDeps = (): SoundDeps => ({
-  createAudio: (file) => new Audio(file),
+  // Cues play on the window's audio graph; a page without one (tests without audio) uses media elements.
+  createAudio: typeof AudioContext === 'function' ? createCueGraph() : (file) => new Audio(file),
   gestureTarget: document,
-  // Starting a player costs the page a little; in a busy room cues come with the very events that redraw the
-  // member list and the chat, so they start in the idle time after the frame instead of adding to it.
-  defer:
-    typeof requestIdleCallback === 'function'
-      ? (start) => void requestIdleCallback(start, { timeout: CUE_IDLE_WAIT_MS })
-      : undefined,
 })
 
 export function createRoomSounds(deps: SoundDeps = browserDeps()) {
@@ -94,18 +83,18 @@ export function createRoomSounds(deps: SoundDeps = browserDeps()) {
     deps.gestureTarget.addEventListener('keydown', retry)
   }
 
-  // Per file, the elements made so far in a ring, and where in it the one started longest ago is: a cue asks that
-  // one element alone whether it has finished, however many there are.
+  // Per file, the voices made so far in a ring, and where in it the one started longest ago is: a cue asks that
+  // one voice alone whether it has finished, however many there are.
   const voices = new Map<string, { ring: PlayableAudio[]; oldest: number }>()
 
-  /** The element to play `file` on; none while as many as a cue may have are all still sounding. */
+  /** The voice to play `file` on; none while as many as a cue may have are all still sounding. */
   function voiceFor(file: string): PlayableAudio | null {
     let cue = voices.get(file)
     if (!cue) voices.set(file, (cue = { ring: [], oldest: 0 }))
     const { ring } = cue
     const oldest = ring[cue.oldest]
     if (oldest?.ended) {
-      // Playing an element that has ended starts it from the beginning by itself.
+      // A voice that has ended plays from the beginning again.
       cue.oldest = (cue.oldest + 1) % ring.length
       return oldest
     }
@@ -125,8 +114,7 @@ export function createRoomSounds(deps: SoundDeps = browserDeps()) {
     const at = now()
     if (at - (lastStart.get(cue.file) ?? -Infinity) < MIN_CUE_SPACING_MS) return
     lastStart.set(cue.file, at)
-    if (deps.defer) deps.defer(() => start(cue))
-    else start(cue)
+    start(cue)
   }
 
   function start(cue: Cue): void {
