@@ -50,6 +50,28 @@ describe('frameTask', () => {
     expect(run).toHaveBeenCalledTimes(3)
   })
 
+  it('tasks that wait out the same gap run on the same frames, at least half a gap after their last run', () => {
+    const runs: string[] = []
+    const chat = frameTask(() => runs.push(`chat ${performance.now()}`), 250)
+    const members = frameTask(() => runs.push(`members ${performance.now()}`), 250)
+    vi.advanceTimersByTime(1010 - performance.now())
+    chat.request()
+    nextFrame()
+    vi.advanceTimersByTime(60)
+    members.request()
+    nextFrame()
+    // Both busy from here on: each waits for the next multiple of the gap at least half a gap on.
+    vi.advanceTimersByTime(10)
+    chat.request()
+    members.request()
+    frameAfter(1250 - performance.now())
+    vi.advanceTimersByTime(10)
+    chat.request()
+    members.request()
+    frameAfter(1500 - performance.now())
+    expect(runs).toEqual(['chat 1010', 'members 1070', 'chat 1250', 'members 1250', 'chat 1500', 'members 1500'])
+  })
+
   it('requestNext skips the gap once; cancel drops a waiting run', () => {
     const run = vi.fn()
     const task = frameTask(run, 250)

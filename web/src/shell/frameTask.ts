@@ -11,6 +11,16 @@
  */
 export const BUSY_DRAW_GAP_MS = 250
 
+/**
+ * When a run that came at `last` may run again. Runs that wait out a gap wait for the same moments, the multiples
+ * of the gap on the page's clock: in a busy room the chat and the member list are then drawn in one frame (the
+ * page laid out and painted once for both) instead of each in frames of their own. Two runs are at least half
+ * a gap apart.
+ */
+function afterGap(last: number, gapMs: number): number {
+  return gapMs > 0 ? Math.ceil((last + gapMs / 2) / gapMs) * gapMs : last
+}
+
 export function frameTask(run: () => void, gapMs = 0) {
   let pending = 0
   let timer: ReturnType<typeof setTimeout> | undefined
@@ -34,7 +44,7 @@ export function frameTask(run: () => void, gapMs = 0) {
     request(): void {
       if (typeof requestAnimationFrame !== 'function') return run()
       if (pending || timer !== undefined) return
-      const wait = last + gapMs - performance.now()
+      const wait = afterGap(last, gapMs) - performance.now()
       if (wait <= 0) return frame()
       timer = setTimeout(() => {
         timer = undefined

@@ -6,7 +6,10 @@ import { onBeforeUnmount, onMounted, ref, useTemplateRef } from 'vue'
 export function useScrollViewport(refKey: string) {
   const viewport = useTemplateRef<HTMLElement>(refKey)
   const scrollTop = ref(0)
-  const viewportHeight = ref(0)
+  // Until the first layout tells the real height, the window's stands in for it (a list shows no more than the
+  // window): asking the element while the page mounts would lay the whole page out there and then, before the
+  // rows exist, and then again with them, which delayed the launcher's first rows by tens of milliseconds.
+  const viewportHeight = ref(typeof window === 'undefined' ? 0 : window.innerHeight)
 
   function onScroll(): void {
     scrollTop.value = viewport.value?.scrollTop ?? 0
@@ -16,11 +19,13 @@ export function useScrollViewport(refKey: string) {
   onMounted(() => {
     const el = viewport.value
     if (!el) return
-    viewportHeight.value = el.clientHeight
-    if (typeof ResizeObserver === 'function') {
-      resize = new ResizeObserver(() => (viewportHeight.value = el.clientHeight))
-      resize.observe(el)
+    if (typeof ResizeObserver !== 'function') {
+      viewportHeight.value = el.clientHeight
+      return
     }
+    // Observers hear of a size once layout has run (the first time before the first paint), when reading it is free.
+    resize = new ResizeObserver(() => (viewportHeight.value = el.clientHeight))
+    resize.observe(el)
   })
   onBeforeUnmount(() => resize?.disconnect())
 
