@@ -14,6 +14,7 @@ add_subdirectory(${KORVEX_GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL)
 
 # Start-up's folders and threads, the machine identity, keep-awake and termination requests.
 add_library(korvex_platform_core STATIC
+  src/framework/GraphicsDevices_win.cpp
   src/framework/TerminationEvents_win.cpp
   src/lib/AppFolder_win.cpp
   src/lib/ContextThread_win.cpp

@@ -1,4 +1,5 @@
 #include "GraphicsBackend.h"
+#include "GraphicsDevices.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -41,6 +42,12 @@ std::string openGlRenderer() {
 void chooseGraphicsBackend() {
     if (const char* chosen = std::getenv("QT_QUICK_BACKEND"); chosen && *chosen)
         return;
+    // Without a graphics device OpenGL can only be emulated; asking it would load the driver stack, tens of
+    // milliseconds of the start, to learn just that.
+    if (!mayHaveGraphicsDevice()) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return;
+    }
     const std::string renderer = openGlRenderer();
     if (renderer.empty() || isSoftwareRenderer(renderer))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

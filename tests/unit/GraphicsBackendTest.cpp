@@ -1,7 +1,12 @@
 #include "framework/GraphicsBackend.h"
+#include "framework/GraphicsDevices.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -22,4 +27,33 @@ TEST(GraphicsBackend, TellsEmulatedGraphicsCardsFromRealOnes) {
     };
     for (const auto& [renderer, software] : cases)
         EXPECT_EQ(isSoftwareRenderer(renderer), software) << renderer;
+}
+
+TEST(GraphicsBackend, SeesAGraphicsDeviceByItsDeviceNodes) {
+    using korvex::framework::hasGraphicsDeviceNode;
+    namespace fs = std::filesystem;
+    const std::vector<std::pair<std::vector<const char*>, bool>> cases{
+        {{}, false},
+        {{"dri/"}, false},
+        {{"dri/by-path/"}, false},
+        {{"dri/card0"}, true},
+        {{"dri/renderD128"}, true},
+        {{"nvidiactl"}, true},
+        {{"null", "tty0"}, false},
+    };
+    const fs::path devices = fs::temp_directory_path() / ("korvex-devices-" + std::to_string(::getpid()));
+    for (const auto& [nodes, present] : cases) {
+        fs::remove_all(devices);
+        fs::create_directories(devices);
+        for (const std::string node : nodes) {
+            if (node.ends_with('/'))
+                fs::create_directories(devices / node);
+            else {
+                fs::create_directories((devices / node).parent_path());
+                std::ofstream(devices / node).put('\n');
+            }
+        }
+        EXPECT_EQ(hasGraphicsDeviceNode(devices), present) << (nodes.empty() ? "(empty)" : nodes.front());
+        fs::remove_all(devices);
+    }
 }
