@@ -120,14 +120,14 @@ export function createCueGraph(deps: CueGraphDeps = browserGraphDeps()): (file: 
           const source = cues.createBufferSource()
           source.buffer = sound
           source.connect(gain)
-          sounding += 1
-          stopIdleTimer()
           source.onended = () => {
             source.disconnect()
             voice.ended = true
             ended()
           }
           source.start()
+          sounding += 1
+          stopIdleTimer()
         } catch (error) {
           voice.ended = true
           throw error
