@@ -10,7 +10,7 @@ interface FakeSource {
   start(): void
 }
 
-/** An audio graph that records what is started on it, loads that resolve when told, and a hand-run timer. */
+/** An audio graph that records what is started on it, loads that fail where told, and timers run by hand. */
 function fixture({ state = 'running', loads = {} as Record<string, 'fail'> } = {}) {
   const sources: Array<FakeSource & { volume: number }> = []
   const calls: string[] = []
