@@ -301,6 +301,23 @@ describe('room events', () => {
     expect(env.session.typingClientIds.size).toBe(0)
   })
 
+  type Step = [event: string, payload: unknown]
+  const joins = (id: string): Step => ['room:user-joined', { user: member(id) }]
+  const leaves = (id: string): Step => ['room:user-left', { clientId: id }]
+  it.each<[string, RoomUser[], Step[], string[]]>([
+    ['a member changed, then leaving', [member('me'), member('a'), member('b')], [['chat:user-prefs-updated', { clientId: 'a', status: 'busy' }], leaves('a')], ['me', 'b']],
+    ['a member changed twice', [member('me'), member('a'), member('b')], [['chat:user-prefs-updated', { clientId: 'b', status: 'busy' }], ['chat:user-avatar-updated', { clientId: 'b', avatar: 9 }], leaves('a')], ['me', 'b*']],
+    ['a member leaving, then coming back', [member('me'), member('a'), member('b')], [leaves('a'), joins('a'), joins('a')], ['me', 'b', 'a']],
+    ['a member who was never listed leaving', [member('me'), member('a')], [leaves('x')], ['me', 'a']],
+    ['a member listed twice, leaving', [member('me'), member('a'), member('b'), member('a')], [leaves('a'), joins('a')], ['me', 'b', 'a']],
+    ['a member listed twice, changed', [member('me'), member('a'), member('a')], [['chat:user-avatar-updated', { clientId: 'a', avatar: 9 }], leaves('me')], ['a*', 'a']],
+  ])('keeps the list right through %s', (_, users, steps, expected) => {
+    const env = inRoom({ users })
+    for (const [event, payload] of steps) env.serverSends(event, payload)
+    // A changed member is starred: the change must land on the member the event names, and only there.
+    expect(env.session.users.map((u) => (u.status === 'busy' || u.avatar === 9 ? `${u.clientId}*` : u.clientId))).toEqual(expected)
+  })
+
   it('patches the own member in both the list and `you`', () => {
     const env = inRoom({ you: member('me', { vip: { id: 4, about: 'old' } }), users: [member('me', { vip: { id: 4, about: 'old' } })] })
     env.serverSends('chat:user-prefs-updated', { clientId: 'me', status: 'busy', rejectPrivate: 'no' })

@@ -28,13 +28,38 @@ export const roomMembers = defineConcern({
   }),
 
   create(ctx, state) {
+    // The listed members by id: in a crowded room a join, a leave or a change of one member then finds that
+    // member at once, instead of calling back for each of thousands of members at every event. A list that
+    // names a member twice (never sent, but not ours to rule out) is followed by walking it, as before.
+    const byId = new Map<string, RoomUser>()
+    let repeatsIds = false
+
+    function setUsers(users: RoomUser[]): void {
+      state.users = users
+      byId.clear()
+      repeatsIds = false
+      for (const user of users) {
+        if (!user?.clientId) continue
+        if (byId.has(user.clientId)) repeatsIds = true
+        else byId.set(user.clientId, user)
+      }
+    }
+
+    /** Where the member of `id` is in `users` (the first place, when listed twice); -1 if not listed. */
+    function indexOfMember(id: string): number {
+      if (repeatsIds) return state.users.findIndex((u) => u?.clientId === id)
+      const user = byId.get(id)
+      return user ? state.users.indexOf(user) : -1
+    }
+
     /** Applies a change to the member in `users` and, when it is the own member, to `you` as well. */
     function patchMember(id: string, change: (user: RoomUser) => RoomUser, alsoYou = true): void {
-      const index = state.users.findIndex((u) => u?.clientId === id)
+      const index = indexOfMember(id)
       if (index >= 0) {
         const next = state.users.slice()
         next[index] = change(next[index])
         state.users = next
+        byId.set(id, next[index])
       }
       if (alsoYou && state.you?.clientId === id) state.you = change(state.you)
     }
@@ -43,14 +68,25 @@ export const roomMembers = defineConcern({
       listen(on) {
         on(EV.ROOM_USER_JOINED, (payload) => {
           const user = isObject(payload) ? payload.user : null
-          if (!isObject(user) || !nonEmptyString(user.clientId)) return
-          if (state.users.some((u) => u?.clientId === user.clientId)) return
-          state.users = [...state.users, user as unknown as RoomUser]
+          if (!isObject(user) || !nonEmptyString(user.clientId) || indexOfMember(user.clientId) >= 0) return
+          const joined = user as unknown as RoomUser
+          // Copied whole by `slice`: spreading thousands of members walks them one by one.
+          const next = state.users.slice()
+          next.push(joined)
+          state.users = next
+          byId.set(joined.clientId, joined)
         })
 
         on(EV.ROOM_USER_LEFT, (payload) => {
           const id = idOf(payload, 'clientId')
-          if (id) state.users = state.users.filter((u) => u?.clientId !== id)
+          if (!id) return
+          if (repeatsIds) return setUsers(state.users.filter((u) => u?.clientId !== id))
+          const index = indexOfMember(id)
+          if (index < 0) return
+          const next = state.users.slice()
+          next.splice(index, 1)
+          state.users = next
+          byId.delete(id)
         })
 
         on(EV.CHAT_USER_PREFS_UPDATED, (payload) => {
@@ -110,19 +146,19 @@ export const roomMembers = defineConcern({
       applySnapshot(snapshot) {
         state.you = snapshot.you ?? null
         const members = Array.isArray(snapshot.users) ? snapshot.users : []
-        state.users = members
+        setUsers(members)
         state.mutedClientIds = new Set(members.filter((u) => u?.muted === true).map((u) => u.clientId))
       },
 
       applyRejoin(answer) {
         if (answer.you) state.you = answer.you
         // The member list is the one part a rejoin answer always replaces.
-        state.users = Array.isArray(answer.users) ? answer.users : []
+        setUsers(Array.isArray(answer.users) ? answer.users : [])
       },
 
       clearRoom() {
         state.you = null
-        state.users = []
+        setUsers([])
         state.mutedClientIds = new Set()
       },
 

@@ -11,9 +11,11 @@ export const LINES_PER_BLOCK = 32
 /** The list with `entries` added at its end, keeping its newest `cap` lines. */
 export function appendCapped<T>(list: readonly T[], entries: readonly T[], cap: number): T[] {
   const total = list.length + entries.length
-  if (total <= cap) return [...list, ...entries]
+  // Copies by `concat` and `slice`, not by spreading: a spread walks the list element by element wherever the
+  // engine has not compiled the caller, which a handler run a few times a second rarely is.
+  if (total <= cap) return list.concat(entries)
   const drop = total - cap
-  return drop >= list.length ? entries.slice(entries.length - cap) : [...list.slice(drop), ...entries]
+  return drop >= list.length ? entries.slice(entries.length - cap) : list.slice(drop).concat(entries)
 }
 
 /** The list with the line of `id` replaced by `change(line)`; the same list when there is no such line. */
