@@ -53,8 +53,9 @@ function fixture({ state = 'running', loads = {} as Record<string, 'fail'> } = {
     },
   }
   const loaded: string[] = []
-  const voice = createCueGraph({
-    makeContext: () => context,
+  let made = 0
+  const { voice, warm } = createCueGraph({
+    makeContext: () => ((made += 1), context),
     load: async (file) => {
       loaded.push(file)
       if (loads[file] === 'fail') {
@@ -72,7 +73,7 @@ function fixture({ state = 'running', loads = {} as Record<string, 'fail'> } = {
     clearTimer: (timer) => void ((timer as { cleared: boolean }).cleared = true),
   })
   const runTimers = () => timers.filter((t) => !t.cleared).forEach((t) => ((t.cleared = true), t.run()))
-  return { voice, context, sources, calls, loaded, timers, runTimers, setActive: (on: boolean) => (active = on) }
+  return { voice, warm, made: () => made, context, sources, calls, loaded, timers, runTimers, setActive: (on: boolean) => (active = on) }
 }
 
 describe('cue graph', () => {
@@ -129,6 +130,23 @@ describe('cue graph', () => {
     await mic.play()
     expect(f.calls).toEqual(['suspend', 'resume'])
     expect(f.sources[3].started).toBe(1)
+  })
+
+  it.each([
+    ['the engine lets it sound: suspended while silent, resumed by the first cue', 'running', ['suspend', 'resume'], 1],
+    ['the engine has not let it sound yet: the first cue still waits for a gesture', 'suspended', [], 0],
+  ])('a graph warmed ahead of its first cue, %s', async (_case, state, calls, started) => {
+    const f = fixture({ state })
+    f.warm()
+    f.warm()
+    expect([f.made(), f.timers.length]).toEqual([1, 1])
+    f.runTimers()
+    const played = f.voice('/sounds/room_join.mp3').play()
+    if (started) await played
+    else await expect(played).rejects.toThrow('NotAllowedError')
+    expect(f.calls).toEqual(calls)
+    expect(f.sources.filter((s) => s.started)).toHaveLength(started)
+    expect(f.made()).toBe(1)
   })
 
   it('a file that could not be loaded fails its play and is loaded again at the next', async () => {

@@ -54,8 +54,19 @@ const browserGraphDeps = (): CueGraphDeps => ({
   clearTimer: (timer) => clearTimeout(timer as ReturnType<typeof setTimeout>),
 })
 
-/** A maker of cue voices that play on one shared graph; each voice has its own volume. */
-export function createCueGraph(deps: CueGraphDeps = browserGraphDeps()): (file: string) => PlayableAudio {
+export interface CueGraph {
+  /** A voice for `file`; each voice has its own volume. */
+  voice(file: string): PlayableAudio
+  /**
+   * Makes the graph ahead of the first cue, for a moment the page has nothing else to do: the engine's first
+   * graph of a session opens the sound output while the page's thread waits (about 0.2 s on a desktop without
+   * a sound server), which froze a room at its first arrival. Left silent, it is suspended like an idle graph.
+   */
+  warm(): void
+}
+
+/** Cue voices that play on one shared graph. */
+export function createCueGraph(deps: CueGraphDeps = browserGraphDeps()): CueGraph {
   let context: CueContext | null = null
   // Until the graph has run once, a graph that is not running is one the engine has not yet let sound (no user
   // interaction so far); after that, it is one suspended here while idle, which resumes when asked.
@@ -88,7 +99,10 @@ export function createCueGraph(deps: CueGraphDeps = browserGraphDeps()): (file: 
 
   function ended(): void {
     sounding -= 1
-    if (sounding > 0) return
+    if (sounding === 0) suspendWhenIdle()
+  }
+
+  function suspendWhenIdle(): void {
     stopIdleTimer()
     idleTimer = deps.setTimer(() => {
       idleTimer = null
@@ -96,7 +110,13 @@ export function createCueGraph(deps: CueGraphDeps = browserGraphDeps()): (file: 
     }, IDLE_SUSPEND_MS)
   }
 
-  return (file) => {
+  function warm(): void {
+    if (context) return
+    graph()
+    suspendWhenIdle()
+  }
+
+  function makeVoice(file: string): PlayableAudio {
     let gain: GainNode | null = null
     const voice: PlayableAudio & { ended: boolean } = {
       volume: 1,
@@ -136,4 +156,6 @@ export function createCueGraph(deps: CueGraphDeps = browserGraphDeps()): (file: 
     }
     return voice
   }
+
+  return { voice: makeVoice, warm }
 }

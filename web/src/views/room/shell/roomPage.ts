@@ -178,6 +178,18 @@ export function createRoomPage() {
     }
   }
 
+  // The cues' output is readied once the room is in and the page has a quiet moment, rather than by the first
+  // member to arrive, whose cue would otherwise wait with the page for the sound output to open.
+  let warmIdle: number | null = null
+  const stopWarming = watch(
+    () => chatRoom.state === 'in-room',
+    (inRoom) => {
+      if (!inRoom || typeof requestIdleCallback !== 'function') return
+      stopWarming()
+      warmIdle = requestIdleCallback(() => ((warmIdle = null), sounds.warmUp()), { timeout: 5000 })
+    },
+  )
+
   watch(() => [chatRoom.you, chatRoom.room, chatRoom.design], syncCurrentUser, { deep: true })
   let stopEscape = () => {}
   onMounted(() => {
@@ -213,6 +225,7 @@ export function createRoomPage() {
   })
 
   onBeforeUnmount(() => {
+    if (warmIdle !== null) cancelIdleCallback(warmIdle)
     stopEscape()
     teardown()
     window.removeEventListener('beforeunload', teardown)

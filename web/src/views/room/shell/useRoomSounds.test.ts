@@ -10,7 +10,9 @@ const slowClock = () => {
 function setup(play: () => Promise<unknown> = () => Promise.resolve(), now = slowClock()) {
   const created: Array<{ file: string; volume: number; currentTime: number; ended: boolean; play: ReturnType<typeof vi.fn> }> = []
   const target = new EventTarget()
+  const warm = vi.fn()
   const sounds = createRoomSounds({
+    warm,
     createAudio: (file) => {
       const audio = { file, volume: 1, currentTime: 0, ended: false, play: vi.fn(play) }
       created.push(audio)
@@ -19,7 +21,7 @@ function setup(play: () => Promise<unknown> = () => Promise.resolve(), now = slo
     gestureTarget: target,
     now,
   })
-  return { sounds, created, target }
+  return { sounds, created, target, warm }
 }
 
 const prefs = (over: Partial<SoundPrefs> = {}): SoundPrefs => ({
@@ -40,9 +42,12 @@ describe('room sounds', () => {
   ])('%s: private message %s, mic cue %s', (_case, p, dmPlays, micPlays) => {
     const t = setup()
     t.sounds.setSoundPrefs(p)
+    t.sounds.warmUp()
     t.sounds.playDm()
     t.sounds.playMicUp()
     expect(t.created.map((a) => a.file)).toEqual([...(dmPlays ? ['/sounds/dm.mp3'] : []), ...(micPlays ? ['/sounds/Mic.mp3'] : [])])
+    // The output is readied only where some cue may sound.
+    expect(t.warm).toHaveBeenCalledTimes(dmPlays ? 1 : 0)
   })
 
   it('plays each cue at its own volume', () => {

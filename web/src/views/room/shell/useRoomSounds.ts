@@ -54,13 +54,16 @@ export interface SoundDeps {
   gestureTarget: Pick<EventTarget, 'addEventListener' | 'removeEventListener'>
   /** The clock cues are spaced by, in ms; performance.now when not given. */
   now?(): number
+  /** Readies what the cues play on, ahead of the first. */
+  warm?(): void
 }
 
-const browserDeps = (): SoundDeps => ({
+function browserDeps(): SoundDeps {
   // Cues play on the window's audio graph; a page without one (tests without audio) uses media elements.
-  createAudio: typeof AudioContext === 'function' ? createCueGraph() : (file) => new Audio(file),
-  gestureTarget: document,
-})
+  if (typeof AudioContext !== 'function') return { createAudio: (file) => new Audio(file), gestureTarget: document }
+  const graph = createCueGraph()
+  return { createAudio: graph.voice, warm: graph.warm, gestureTarget: document }
+}
 
 export function createRoomSounds(deps: SoundDeps = browserDeps()) {
   const prefs: SoundPrefs = { disableAll: false, disableWhileTalking: false, disableRoomNotices: false, talking: false }
@@ -141,6 +144,15 @@ export function createRoomSounds(deps: SoundDeps = browserDeps()) {
     playRoomLeave: () => play(CUES.roomLeave),
     playMicUp: () => play(CUES.micUp),
     playMicDown: () => play(CUES.micDown),
+    /** Readies the cues' output while the page is idle, unless the user has silenced every cue. */
+    warmUp(): void {
+      if (!generalOpen()) return
+      try {
+        deps.warm?.()
+      } catch {
+        // The first cue makes it then.
+      }
+    },
   }
 }
 
