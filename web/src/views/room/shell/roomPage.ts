@@ -181,13 +181,13 @@ export function createRoomPage() {
   // The cues' output is readied once the room is in and the page has a quiet moment, rather than by the first
   // member to arrive, whose cue would otherwise wait with the page for the sound output to open.
   let warmIdle: number | null = null
-  const stopWarming = watch(
+  watch(
     () => chatRoom.state === 'in-room',
     (inRoom) => {
-      if (!inRoom || typeof requestIdleCallback !== 'function') return
-      stopWarming()
-      warmIdle = requestIdleCallback(() => ((warmIdle = null), sounds.warmUp()), { timeout: 5000 })
+      if (inRoom && typeof requestIdleCallback === 'function')
+        warmIdle = requestIdleCallback(() => ((warmIdle = null), sounds.warmUp()), { timeout: 5000 })
     },
+    { once: true },
   )
 
   watch(() => [chatRoom.you, chatRoom.room, chatRoom.design], syncCurrentUser, { deep: true })
