@@ -10,9 +10,11 @@
 //     500 lines against the end;
 //   - the lobby of 5,000 rooms with 100 `lobby:occupancy` events/s;
 //   - a member joining and another leaving, in a room of 2,000 members.
-// Usage: node bench/busy-room.mjs [--soak N] [--seconds S] [--chromium-only|--host-only] [--cases a,b,...]
-//   (default: a soak of 20,000 messages, 8-second windows, both engines, the cases chat, burst, lobby, members
-//   and soak)
+// A per-event figure is the median of several such windows in a row (one window's figure moves by a fifth
+// between runs of the same build, with the moments the engine collects garbage); every window's figure is printed.
+// Usage: node bench/busy-room.mjs [--soak N] [--seconds S] [--windows W] [--chromium-only|--host-only] [--cases a,b,...]
+//   (default: a soak of 20,000 messages, 8-second windows, three of them per figure, both engines, the cases
+//   chat, burst, lobby, members and soak)
 import { loadavg } from 'node:os'
 import { attachRealtime, createService } from './pageBench.mjs'
 import { builtSite, openInChromium, openInHost } from './pageTargets.mjs'
@@ -25,6 +27,7 @@ const option = (name, fallback) => {
 }
 const SOAK = option('--soak', 20_000)
 const SECONDS = option('--seconds', 8)
+const WINDOWS = Math.max(1, option('--windows', 3))
 const ENGINES = process.argv.includes('--host-only') ? ['host'] : process.argv.includes('--chromium-only') ? ['chromium'] : ['host', 'chromium']
 const at = process.argv.indexOf('--cases')
 const CASES = new Set(at >= 0 ? process.argv[at + 1].split(',') : ['chat', 'burst', 'lobby', 'members', 'soak'])
@@ -86,6 +89,17 @@ async function perEvent(page, session, rate, send) {
   return { ms: Math.max(0, busy - quiet) / sent, rawMs: busy / sent, sent, gaps }
 }
 
+/** `perEvent` over WINDOWS windows in a row: the median window's figures, every window's ms and all their frames. */
+async function perEventMedian(page, session, rate, send) {
+  const runs = []
+  for (let w = 0; w < WINDOWS; w++) runs.push(await perEvent(page, session, rate, send))
+  const byMs = [...runs].sort((a, b) => a.ms - b.ms)
+  const median = byMs[Math.floor((byMs.length - 1) / 2)]
+  const over = runs.reduce((n, r) => n + r.gaps.over, 0)
+  const frames = runs.reduce((n, r) => n + r.gaps.frames, 0)
+  return { ...median, windowsMs: runs.map((r) => r.ms), gaps: { ...median.gaps, over, frames } }
+}
+
 // --- the stand-in and the engines -------------------------------------------------------------------------
 let site = null
 async function withService(fn) {
@@ -142,10 +156,11 @@ const linesIn = (page) => page.evaluate(() => document.querySelectorAll('.chat-m
 // --- the cases ---------------------------------------------------------------------------------------------
 async function chatCases(engine) {
   return inRoom(engine, 20, async (room) => {
-    const empty = await perEvent(room.page, room.session, 20, (i) => room.talk(`a-${i}`, i))
+    let n = 0
+    const empty = await perEventMedian(room.page, room.session, 20, () => room.talk(`a-${n}`, n++))
     for (let i = 0; i < 2000; i++) room.talk(`fill-${i}`, i)
     await shown(room.page, 'fill-1999')
-    const full = await perEvent(room.page, room.session, 20, (i) => room.talk(`b-${i}`, i))
+    const full = await perEventMedian(room.page, room.session, 20, () => room.talk(`b-${n}`, n++))
     const lines = await linesIn(room.page)
     return { engine: room.engine, empty, full, lines }
   })
@@ -231,7 +246,7 @@ async function lobbyCase(engine) {
 
 async function memberCase(engine) {
   return inRoom(engine, MEMBERS, async (room) => {
-    return await perEvent(room.page, room.session, 10, () => room.crowd.events.presence())
+    return await perEventMedian(room.page, room.session, 10, () => room.crowd.events.presence())
   })
 }
 
@@ -252,13 +267,15 @@ try {
 }
 
 const ms = (v) => `${v.toFixed(2)} ms`
+// The median, the raw figure of that window, and every window's figure.
+const perEventCell = (r) => `${ms(r.ms)} (raw ${ms(r.rawMs)}; ${r.windowsMs.map((v) => v.toFixed(2)).join(' ')})`
 const pct = (g) => (100 * g.over) / Math.max(1, g.frames)
 const frames = (g) => `${g.over}/${g.frames} frames over ${FRAME_BUDGET_MS} ms (${pct(g).toFixed(1)} %)`
 const verdict = (ok) => (ok ? 'met' : 'NOT met')
 const chatRows = [
-  ['chat, empty, 20/s: per message', (r) => `${ms(r.chat.empty.ms)} (raw ${ms(r.chat.empty.rawMs)})`, `≤ ${GOALS.chatMs} ms`, (r) => r.chat.empty.ms <= GOALS.chatMs],
+  ['chat, empty, 20/s: per message', (r) => perEventCell(r.chat.empty), `≤ ${GOALS.chatMs} ms`, (r) => r.chat.empty.ms <= GOALS.chatMs],
   ['  frames', (r) => frames(r.chat.empty.gaps), `≤ ${GOALS.framesOverPct} % (Chromium)`, (r, e) => e !== 'chromium' || pct(r.chat.empty.gaps) <= GOALS.framesOverPct],
-  ['chat after 2,000, 20/s: per message', (r) => `${ms(r.chat.full.ms)} (raw ${ms(r.chat.full.rawMs)})`, `≤ ${GOALS.chatMs} ms`, (r) => r.chat.full.ms <= GOALS.chatMs],
+  ['chat after 2,000, 20/s: per message', (r) => perEventCell(r.chat.full), `≤ ${GOALS.chatMs} ms`, (r) => r.chat.full.ms <= GOALS.chatMs],
   ['  frames', (r) => frames(r.chat.full.gaps), `≤ ${GOALS.framesOverPct} % (Chromium)`, (r, e) => e !== 'chromium' || pct(r.chat.full.gaps) <= GOALS.framesOverPct],
   ['  lines in the page', (r) => `${r.chat.lines}`, 'bounded (500)', (r) => r.chat.lines <= 500],
 ]
@@ -270,7 +287,7 @@ const lobbyRows = [
   ['  frames', (r) => frames(r.lobby.gaps), `≤ ${GOALS.framesOverPct} % (Chromium)`, (r, e) => e !== 'chromium' || pct(r.lobby.gaps) <= GOALS.framesOverPct],
 ]
 const memberRows = [
-  ['members 2,000: per join + leave', (r) => `${ms(r.members.ms)} (raw ${ms(r.members.rawMs)})`, `≤ ${GOALS.memberPairMs} ms`, (r) => r.members.ms <= GOALS.memberPairMs],
+  ['members 2,000: per join + leave', (r) => perEventCell(r.members), `≤ ${GOALS.memberPairMs} ms`, (r) => r.members.ms <= GOALS.memberPairMs],
 ]
 const rows = [
   ...(CASES.has('chat') ? chatRows : []),
@@ -289,8 +306,8 @@ if (SOAK && CASES.has('soak')) {
 const width = 44
 console.log(`busy room; load average ${loadavg().map((l) => l.toFixed(2)).join(' ')} (${(await import('node:os')).cpus().length} processors)`)
 for (const engine of ENGINES) console.log(`  ${engine}: ${results[engine].engine}`)
-console.log(`${''.padEnd(width)}${ENGINES.map((e) => e.padEnd(58)).join('')}goal`)
+console.log(`${''.padEnd(width)}${ENGINES.map((e) => e.padEnd(70)).join('')}goal`)
 for (const [label, figure, goal, ok] of rows) {
-  const cells = ENGINES.map((e) => `${figure(results[e])} ${verdict(ok(results[e], e))}`.padEnd(58)).join('')
+  const cells = ENGINES.map((e) => `${figure(results[e])} ${verdict(ok(results[e], e))}`.padEnd(70)).join('')
   console.log(`${label.padEnd(width)}${cells}${goal}`)
 }
