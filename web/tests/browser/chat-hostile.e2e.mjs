@@ -109,9 +109,13 @@ describe('a hostile corpus', () => {
 
     const shown = await page.evaluate(() => ({
       foreign: document.querySelectorAll('#app script, #app iframe, #app svg [onload], #app [onerror], #app a[href^="javascript"]').length,
-      pictures: [...document.querySelectorAll('.chat-messages img')].map((img) => img.getAttribute('src')),
+      pictures: [
+        ...[...document.querySelectorAll('.chat-messages img')].map((img) => img.getAttribute('src')),
+        // A sender's picture is the background of its mark, the only url() a line's style carries.
+        ...[...document.querySelectorAll('.chat-messages .message-avatar')].map((el) => /^url\("(.*)"\)$/.exec(el.style.backgroundImage)?.[1] ?? el.style.backgroundImage),
+      ],
       voices: document.querySelectorAll('.chat-messages .voice-message').length,
-      smuggledColour: [...document.querySelectorAll('.chat-messages [style]')].some((el) => el.getAttribute('style').includes('url')),
+      smuggledColour: [...document.querySelectorAll('.chat-messages [style]:not(.message-avatar)')].some((el) => el.getAttribute('style').includes('url')),
     }))
     assert.equal(shown.foreign, 0)
     assert.equal(shown.voices, 0)
