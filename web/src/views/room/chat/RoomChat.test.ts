@@ -27,7 +27,7 @@ const HOSTILE = [
   "'><iframe src=javascript:window.__xss=1>",
 ]
 
-function mountChat(you = member('me', { username: 'Mona', type: 'member' }), welcome: string | null = null, t = englishT) {
+function mountChat(you = member('me', { username: 'Mona', type: 'member' }), welcome: string | null = null, t = englishT, language = () => 'en') {
   const others = HOSTILE.map((name, i) => member(`h${i}`, { username: name, vip: i === 0 ? { id: 1, typeWeight: 'bold', typeLogo: 'javascript:x' } : null }))
   const { store, io } = testStore({ you, users: [you, ...others], over: { design: { welcome } as never } })
   const host: ChatHost = {
@@ -38,6 +38,7 @@ function mountChat(you = member('me', { username: 'Mona', type: 'member' }), wel
     popups: createPopups(),
     notify: { warning: vi.fn(), info: vi.fn(), error: vi.fn() },
     t,
+    language,
     settings: reactive({ fontSize: 14, textBold: false, textColor: '#1f0004' }),
     profileImage: () => '/avatar.png',
     upload: vi.fn(),
@@ -141,10 +142,15 @@ describe('RoomChat', () => {
 
   it('a line keeps to the window’s side with only its text in its own direction; a notice keeps its language’s', async () => {
     let language: 'ar' | 'en' = 'ar'
-    const t = mountChat(undefined, null, (key, params) => {
-      i18n.global.locale.value = language
-      return i18n.global.t(key, params ?? {})
-    })
+    const t = mountChat(
+      undefined,
+      null,
+      (key, params) => {
+        i18n.global.locale.value = language
+        return i18n.global.t(key, params ?? {})
+      },
+      () => language,
+    )
     t.send('chat:message', publicMessage(t.others[1], 'an English line', { id: 'latin' }))
     t.send('room:user-joined', { user: member('z1', { username: 'Zed' }) })
     language = 'en'

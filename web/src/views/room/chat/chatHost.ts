@@ -25,6 +25,8 @@ export interface ChatHost {
   popups: Popups
   notify: ChatNotifier
   t: Translate
+  /** The language `t` writes in, read live. */
+  language(): string
   /** The personal settings, read live. */
   settings: ChatPersonalSettings
   profileImage(name: string): string
@@ -45,6 +47,7 @@ export function chatHostFromRoomPage(page: RoomPage): ChatHost {
     popups: page.popups,
     notify,
     t: page.t,
+    language: () => page.language.value,
     settings: page.meSettings,
     profileImage: page.members.getUserProfileImage,
     upload: UploadService.uploadChatImage,

@@ -14,7 +14,7 @@ import { noticeEntry } from './chatEntries'
 import { isObject, orDefault, text, type ChatNotifier, type ChatSounds } from './chatTypes'
 import type { Conversations } from './conversations'
 import { buildNotice, type NoticeValues } from './notices'
-import { fillText, span, type Translate } from './richText'
+import { fillText, sentencesOnce, span, type Translate } from './richText'
 
 const DEFAULT_ACTOR = 'an admin'
 const SOMEONE = 'Someone'
@@ -36,11 +36,14 @@ export interface ChatNoticesDeps {
   sounds: Pick<ChatSounds, 'playRoomJoin' | 'playRoomLeave'>
   notify: Pick<ChatNotifier, 'warning' | 'info'>
   t: Translate
+  /** The language `t` writes in, read live. */
+  language(): string
   now(): number
 }
 
 export function createChatNotices(deps: ChatNoticesDeps) {
-  const { conversations, t } = deps
+  const { conversations } = deps
+  const t = sentencesOnce(deps.t, deps.language)
   const ownId = () => deps.store.you?.clientId ?? null
 
   /** Adds a notice of `type` to the public list (held while the text is paused; kicks and bans are lost). */

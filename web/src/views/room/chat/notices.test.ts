@@ -3,7 +3,7 @@ import { enableAutoUnmount, mount } from '@vue/test-utils'
 import { h } from 'vue'
 import ChatRichText from './ChatRichText'
 import { buildNotice, NOTICE_COLOURS, pointsTier, type NoticeValues } from './notices'
-import type { Translate } from './richText'
+import { sentencesOnce, type Translate } from './richText'
 import { i18n } from '@/shell/locale'
 import { englishT } from './testing/chatFixtures'
 
@@ -125,13 +125,14 @@ describe('points transfers', () => {
   })
 })
 
+const inLocale =
+  (locale: 'ar' | 'en'): Translate =>
+  (key, params, plural) => {
+    i18n.global.locale.value = locale
+    return plural === undefined ? i18n.global.t(key, params ?? {}) : i18n.global.t(key, params ?? {}, plural)
+  }
+
 describe('the points line', () => {
-  const inLocale =
-    (locale: 'ar' | 'en'): Translate =>
-    (key, params, plural) => {
-      i18n.global.locale.value = locale
-      return plural === undefined ? i18n.global.t(key, params ?? {}) : i18n.global.t(key, params ?? {}, plural)
-    }
   afterEach(() => {
     i18n.global.locale.value = 'en'
   })
@@ -143,5 +144,36 @@ describe('the points line', () => {
     ['ar', 11, 'Sami أرسل إلى Bob نقاطاً، عددها: 11'],
   ] as const)('in %s with %i points reads "%s"', (locale, amount, text) => {
     expect(draw('pointsTransfer', { from: 'Sami', to: 'Bob', amount }, inLocale(locale)).text).toContain(text)
+  })
+})
+
+describe('notices whose sentences are looked up once per language', () => {
+  afterEach(() => {
+    i18n.global.locale.value = 'en'
+  })
+
+  it('read as those looked up every time, in each language in turn, asking the catalogue once per sentence', () => {
+    let language: 'ar' | 'en' = 'en'
+    const asked: string[] = []
+    const once = sentencesOnce((key, params, plural) => (asked.push(key), inLocale(language)(key, params, plural)), () => language)
+    const cases: [string, NoticeValues][] = [
+      ['join', { user: 'Zed' }],
+      ['join', { user: HOSTILE_NAME }],
+      ['kick', { user: 'Zed', admin: 'Hala' }],
+      ['micAction', { action: 'give-mic', admin: 'Hala', target: 'Zoe' }],
+      ['pointsTransfer', { from: 'Sami', to: 'Bob', amount: 3 }],
+      ['pointsTransfer', { from: 'Sami', to: 'Bob', amount: 1 }],
+    ]
+    for (const phase of ['en', 'ar', 'en'] as const) {
+      language = phase
+      for (const [type, values] of cases) {
+        const fresh = draw(type, values, inLocale(phase))
+        const kept = draw(type, values, once)
+        expect([kept.text, kept.notice.dir]).toEqual([fresh.text, fresh.notice.dir])
+      }
+    }
+    const times = (name: string) => asked.filter((key) => key === `chat.room.notify.${name}`).length
+    // Once per language in turn; a count's word is looked up for each count.
+    expect([times('join'), times('systemNotification'), times('pointsTransferUnit')]).toEqual([3, 3, 6])
   })
 })

@@ -30,12 +30,13 @@ export function richText(nodes: readonly RichNode[]): string {
 const MARK_OPEN = '\uE000'
 const MARK_CLOSE = '\uE001'
 const MARKER = /\uE000([A-Za-z0-9_]+)\uE001/
+const marker = (name: string) => `${MARK_OPEN}${name}${MARK_CLOSE}`
 
 export type Translate = (key: string, params?: Record<string, unknown>, plural?: number) => string
 
 /** A catalogue text with its {placeholders} filled by nodes. */
 export function fillText(t: Translate, key: string, slots: Record<string, RichNode | RichNode[]>): RichNode[] {
-  const params = Object.fromEntries(Object.keys(slots).map((name) => [name, `${MARK_OPEN}${name}${MARK_CLOSE}`]))
+  const params = Object.fromEntries(Object.keys(slots).map((name) => [name, marker(name)]))
   const parts = t(key, params).split(MARKER)
   const out: RichNode[] = []
   parts.forEach((part, i) => {
@@ -48,4 +49,30 @@ export function fillText(t: Translate, key: string, slots: Record<string, RichNo
     else if (slot !== undefined) out.push(slot)
   })
   return out
+}
+
+/**
+ * `t` that looks each sentence up once per language, when its placeholders are those `fillText` passes or it has
+ * none: a busy room writes notices many times a second, and the catalogue's lookup was most of what one cost.
+ * A call with values of its own, or with a count, goes to `t` every time.
+ */
+export function sentencesOnce(t: Translate, language: () => string): Translate {
+  let known = new Map<string, string>()
+  let knownLanguage = ''
+  return (key, params, plural) => {
+    const names = params ? Object.keys(params) : []
+    if (plural !== undefined || names.some((name) => params?.[name] !== marker(name))) return t(key, params, plural)
+    const now = language()
+    if (now !== knownLanguage) {
+      known = new Map()
+      knownLanguage = now
+    }
+    const id = [key, ...names].join('\u0000')
+    let text = known.get(id)
+    if (text === undefined) {
+      text = t(key, params)
+      known.set(id, text)
+    }
+    return text
+  }
 }

@@ -23,6 +23,8 @@ export interface RoomChatDeps {
   sounds: ChatSounds
   popups: Popups
   t: Translate
+  /** The language `t` writes in, read live. */
+  language(): string
   notify: ChatNotifier
   /** The personal font size in pixels. */
   fontSize(): number
@@ -42,7 +44,7 @@ export function createRoomChat(deps: RoomChatDeps) {
   const accountType = () => deps.currentUser().accountType
 
   const conversations = createConversations({ store, socket, accountType, sounds, notify, t, now })
-  const notices = createChatNotices({ store, socket, conversations, accountType, sounds, notify, t, now })
+  const notices = createChatNotices({ store, socket, conversations, accountType, sounds, notify, t, language: deps.language, now })
   const look = createLineLook({ store, currentUser: deps.currentUser, fontSize: deps.fontSize, profileImage: deps.profileImage })
   const menus = createMessageMenus({
     store,

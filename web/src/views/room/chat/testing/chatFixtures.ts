@@ -94,6 +94,7 @@ export function setupChat({ you = member('me', { username: 'Mona' }), others = [
       sounds,
       popups,
       t: englishT,
+      language: () => 'en',
       notify,
       fontSize: () => 14,
       profileImage: () => '/avatar.png',
