@@ -52,6 +52,9 @@ export async function openInHost(path, { locale = 'en', init = null } = {}) {
   const home = makeHome()
   const host = await launchHost({ display: display.display, home })
   const main = await host.pageFor('main')
+  // The launcher writes back the language it starts in just before it mounts; the one wanted is written after
+  // that, or a room window opened from it may start in the launcher's language instead.
+  await main.waitForFunction(() => document.querySelector('#app')?.firstElementChild, null, { timeout: 60000 })
   await main.evaluate((l) => localStorage.setItem('locale', l), locale)
   const close = async () => {
     await host.stop()
