@@ -14,7 +14,7 @@ import { noticeEntry } from './chatEntries'
 import { isObject, orDefault, text, type ChatNotifier, type ChatSounds } from './chatTypes'
 import type { Conversations } from './conversations'
 import { buildNotice, type NoticeValues } from './notices'
-import { fillText, sentencesOnce, span, type Translate } from './richText'
+import { sentencesOnce, type Translate } from './richText'
 
 const DEFAULT_ACTOR = 'an admin'
 const SOMEONE = 'Someone'
@@ -80,8 +80,7 @@ export function createChatNotices(deps: ChatNoticesDeps) {
     deps.sounds.playRoomLeave()
     if (!conversations.hasPrivateConversation(id)) return
     const at = deps.now()
-    const body = fillText(t, 'chat.room.notify.exit', { user: span('notification-username', name) })
-    const { textColor, dir } = buildNotice('exit', {}, t)
+    const { body, textColor, dir } = buildNotice('exit', { user: name }, t)
     conversations.appendPrivateLine(id, noticeEntry('exit', body, textColor, at, { id: `sys-exit-${at}`, dir }))
   }
 
